@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Regenerates every raster icon from res/z8x33.svg:
+#   res/icons/hicolor/<N>x<N>/apps/z8x33.png  for Linux desktops
+#   res/z8x33.ico                              for the Windows build (one group, 13 images)
+# The outputs are committed, so builds never need these tools; run this only after
+# editing the SVG.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+res="$root/res"
+svg="$res/z8x33.svg"
+
+# /usr/local/bin/convert may be something other than ImageMagick; use Debian's.
+IM=/usr/bin/convert
+
+need() {
+    local missing=()
+    command -v rsvg-convert >/dev/null || missing+=(librsvg2-bin)
+    [ -x "$IM" ] || missing+=(imagemagick)
+    command -v icotool >/dev/null || missing+=(icoutils)
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "make-icons: installing ${missing[*]}" >&2
+        apt-get install -y "${missing[@]}"
+    fi
+}
+need
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+render() { # size -> $tmp/<size>.png, full RGBA
+    rsvg-convert -w "$1" -h "$1" "$svg" -o "$tmp/$1.png"
+}
+
+# Palette images for the 4- and 8-bit entries. ICO masks are 1-bit, so alpha is
+# cut at half before quantising; otherwise soft edge pixels waste palette slots.
+# -strip keeps timestamps out so reruns give identical bytes.
+palettise() { # size colours -> $tmp/<size>-<colours>.png
+    "$IM" "$tmp/$1.png" -channel A -threshold 50% +channel \
+        -dither None -colors "$2" -strip "PNG8:$tmp/$1-$2.png"
+}
+
+for n in 16 24 32 48 64 128 256; do
+    render "$n"
+    out="$res/icons/hicolor/${n}x${n}/apps"
+    mkdir -p "$out"
+    "$IM" "$tmp/$n.png" -strip "PNG32:$out/z8x33.png"
+done
+
+for n in 48 32 24 16; do
+    palettise "$n" 16
+    palettise "$n" 256
+done
+
+# Order inside the group: old 16-colour images first, then 256-colour, then
+# true colour; the 256 px one goes in as PNG, as Windows Vista and later expect.
+icotool -c -o "$res/z8x33.ico" \
+    -b 4  "$tmp/48-16.png"  -b 4 "$tmp/32-16.png"  -b 4 "$tmp/24-16.png"  -b 4 "$tmp/16-16.png" \
+    -b 8  "$tmp/48-256.png" -b 8 "$tmp/32-256.png" -b 8 "$tmp/24-256.png" -b 8 "$tmp/16-256.png" \
+    -r "$tmp/256.png" \
+    -b 32 "$tmp/48.png" -b 32 "$tmp/32.png" -b 32 "$tmp/24.png" -b 32 "$tmp/16.png"
+
+icotool -l "$res/z8x33.ico"
