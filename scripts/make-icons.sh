@@ -20,6 +20,8 @@ need() {
     command -v icotool >/dev/null || missing+=(icoutils)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "make-icons: installing ${missing[*]}" >&2
+        # A fresh machine may have no package lists yet.
+        apt-get update -qq
         apt-get install -y "${missing[@]}"
     fi
 }
