@@ -1,0 +1,57 @@
+#pragma once
+// The worker that empties the queue, and the run state it shares with the
+// window's one-second timer.
+//
+// Threads: StartWorker, StopWorker and JoinWorker are called on the UI thread
+// (or a test's thread). WorkerThreadProc runs on the worker thread and reaches
+// the window only through the shared controls, which never wait for the UI.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+// 1 while a run works through a non-empty list. Written by the worker, read by the timer.
+extern std::atomic<int> g_bRunning;
+// Whole seconds since the run began: reset by the worker, counted up by the timer.
+extern std::atomic<int> g_nElapsedSeconds;
+
+// How long a file that could not be done waits before the next entry is tried.
+inline constexpr std::chrono::milliseconds kRetryPause{1000};
+
+struct WorkerSettings {
+    std::chrono::milliseconds retryPause = kRetryPause;
+};
+
+// The slot of the one worker thread.
+class WorkerHandle {
+public:
+    // False when a worker is still running: there is only ever one.
+    bool Start(const WorkerSettings& settings);
+    void RequestStop();
+    // Waits at most `bound` for the worker to end; true when none is running.
+    bool Join(std::chrono::milliseconds bound);
+    bool IsActive() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable finished_;
+    bool active_ = false;
+    std::jthread thread_;
+};
+
+extern WorkerHandle g_hWorkerThread;
+
+// Runs the queue until it is empty or a stop is asked for. Always returns 0.
+unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings);
+
+// A second Start while a worker runs does nothing.
+void StartWorker(const WorkerSettings& settings = {});
+// Asks the worker to stop and returns at once. It stops at the next block
+// boundary or at once in a retry pause; the file in hand then keeps its entry
+// and leaves nothing behind.
+void StopWorker();
+// For the program's end, after the window has closed.
+bool JoinWorker(std::chrono::milliseconds bound);

@@ -1,0 +1,106 @@
+#include "codec/file_pass.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <thread>
+
+#include "platform/file.h"
+
+namespace {
+
+using z8x::platform::File;
+using z8x::platform::PendingFile;
+
+class NullObserver final : public PassObserver {};
+
+PassResult Fail(PassError error, std::error_code os = {}) { return PassResult{error, os}; }
+
+// Reads, transforms and writes every byte, then checks that the source did not grow.
+PassResult CopyTransformed(Direction direction, File& source, File& sink, std::uint64_t size,
+                           std::span<std::byte> buffer, const PassOptions& options, PassObserver& observer) {
+    std::uint64_t offset = 0;
+    while (offset < size) {
+        if (options.stop.stop_requested()) return Fail(PassError::Stopped);
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - offset));
+        const auto chunk = buffer.first(want);
+        std::size_t got = 0;
+        if (auto ec = source.Read(chunk, got)) return Fail(PassError::Read, ec);
+        if (got != want) return Fail(PassError::SourceChanged);
+        TransformAt(direction, offset, chunk);
+        if (auto ec = sink.Write(chunk)) return Fail(PassError::Write, ec);
+
+        const std::uint64_t blocksBefore = offset / SCRAMBLE_BLOCK_SIZE;
+        offset += want;
+        observer.BytesDone(offset, size);
+        for (std::uint64_t b = blocksBefore + 1; b <= offset / SCRAMBLE_BLOCK_SIZE; ++b) {
+            observer.BlocksDone(b);
+            if (options.blockPause.count() > 0) std::this_thread::sleep_for(options.blockPause);
+        }
+    }
+    // The partial last block is written but does not advance the bar.
+    observer.BlocksDone(size / SCRAMBLE_BLOCK_SIZE);
+
+    std::size_t extra = 0;
+    if (auto ec = source.Read(buffer.first(1), extra)) return Fail(PassError::Read, ec);
+    std::uint64_t sizeNow = 0;
+    if (auto ec = source.Size(sizeNow)) return Fail(PassError::Read, ec);
+    if (extra != 0 || sizeNow != size) return Fail(PassError::SourceChanged);
+    return {};
+}
+
+}  // namespace
+
+const char* DescribePassError(PassError error) noexcept {
+    switch (error) {
+        case PassError::None: return "done";
+        case PassError::SourceOpen: return "cannot open the file";
+        case PassError::DestinationOpen: return "cannot write the destination";
+        case PassError::TemporaryCreate: return "cannot create a file in the folder";
+        case PassError::NoMemory: return "not enough memory";
+        case PassError::Read: return "read error";
+        case PassError::SourceChanged: return "the file changed while it was read";
+        case PassError::Write: return "write error";
+        case PassError::Replace: return "cannot replace the destination";
+        case PassError::Stopped: return "stopped";
+    }
+    return "unknown error";
+}
+
+PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
+                       const std::filesystem::path& destination, const PassOptions& options) {
+    NullObserver silent;
+    PassObserver& observer = options.observer ? *options.observer : silent;
+    observer.Started(source);
+
+    File in;
+    if (auto ec = z8x::platform::OpenSourceExclusive(source, in)) return Fail(PassError::SourceOpen, ec);
+    // Refuse at once what we could not replace at the end: a read-only file, a
+    // folder of that name, a file someone else holds.
+    File heldDestination;
+    bool destinationExists = false;
+    if (auto ec = z8x::platform::OpenExistingForWriteExclusive(destination, heldDestination, destinationExists)) {
+        return Fail(PassError::DestinationOpen, ec);
+    }
+    PendingFile out;
+    if (auto ec = PendingFile::Create(destination, in, out)) return Fail(PassError::TemporaryCreate, ec);
+
+    std::uint64_t size = 0;
+    if (auto ec = in.Size(size)) return Fail(PassError::Read, ec);
+    std::unique_ptr<std::byte[]> buffer;
+    const std::size_t bufferSize = std::max<std::size_t>(options.requestSize, 1);
+    try {
+        buffer = std::make_unique_for_overwrite<std::byte[]>(bufferSize);
+    } catch (const std::bad_alloc&) {
+        return Fail(PassError::NoMemory, std::make_error_code(std::errc::not_enough_memory));
+    }
+    in.AdviseSequential();
+
+    observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
+    PassResult result = CopyTransformed(direction, in, out.file(), size, {buffer.get(), bufferSize}, options, observer);
+    if (result.ok()) {
+        if (auto ec = out.CommitReplacing(heldDestination)) result = Fail(PassError::Replace, ec);
+    }
+    observer.BlocksDone(0);
+    return result;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One pass: a source file carried through the transform into a new file. The
+// window and the command line share this one implementation; only the request
+// size, the pause between blocks and what observes the progress differ.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stop_token>
+#include <system_error>
+
+#include "codec/scramble.h"
+
+// Gives the window's UI thread room between large writes.
+inline constexpr std::chrono::milliseconds kBlockPause{10};
+
+enum class PassError {
+    None,
+    SourceOpen,       // missing, locked, not a regular file, not readable
+    DestinationOpen,  // existing destination not writable, locked, or not a regular file
+    TemporaryCreate,  // the folder does not take a new file
+    NoMemory,         // the working buffer cannot be had
+    Read,
+    SourceChanged,    // the source grew or shrank while we read it
+    Write,
+    Replace,          // the finished file could not take the destination's place
+    Stopped,
+};
+
+struct PassResult {
+    PassError error = PassError::None;
+    std::error_code os;  // the operating system's reason, when there is one
+    bool ok() const noexcept { return error == PassError::None; }
+};
+
+// A short English phrase for a reason, for messages that name the OS error beside it.
+const char* DescribePassError(PassError error) noexcept;
+
+// Called on the thread that runs the pass, in this order: Started once, then
+// BlockCount, BlocksDone and BytesDone as the pass goes, BlocksDone(0) at the end.
+class PassObserver {
+public:
+    virtual ~PassObserver() = default;
+    // Before the source is opened.
+    virtual void Started(const std::filesystem::path& source) { (void)source; }
+    // Blocks of SCRAMBLE_BLOCK_SIZE, counting the last, partial (possibly empty) one.
+    virtual void BlockCount(std::uint64_t blocks) { (void)blocks; }
+    // Whole blocks written so far; the partial last block never counts.
+    virtual void BlocksDone(std::uint64_t blocks) { (void)blocks; }
+    virtual void BytesDone(std::uint64_t done, std::uint64_t total) { (void)done, (void)total; }
+};
+
+struct PassOptions {
+    // Bytes per read and write; also the size of the one working buffer.
+    std::size_t requestSize = SCRAMBLE_BLOCK_SIZE;
+    // After each whole block.
+    std::chrono::milliseconds blockPause = kBlockPause;
+    // Looked at before every request: a stopped pass leaves no trace.
+    std::stop_token stop;
+    PassObserver* observer = nullptr;
+};
+
+// Writes `destination` only when every byte of `source` went through; until then
+// an existing destination stays exactly as it was. `source` is never changed.
+PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
+                       const std::filesystem::path& destination, const PassOptions& options);

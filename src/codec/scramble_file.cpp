@@ -1,0 +1,51 @@
+#include "codec/scramble_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "codec/names.h"
+#include "ui/controls/shared_controls.h"
+
+namespace {
+
+constexpr const char* kInProgressUtf8 = "파일 진행중";  // "file in progress"
+
+int RunWindowPass(Direction direction, const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
+    PassResult result;
+    try {
+        ControlsProgress progress;
+        PassOptions options;
+        options.stop = std::move(stop);
+        options.observer = &progress;
+        const auto destination = direction == Direction::Scramble ? ScrambledName(path) : RestoredName(path);
+        result = RunFilePass(direction, path, destination, options);
+    } catch (const std::bad_alloc&) {
+        result = PassResult{PassError::NoMemory, std::make_error_code(std::errc::not_enough_memory)};
+    }
+    if (why) *why = result;
+    return result.ok() ? 1 : 0;
+}
+
+}  // namespace
+
+Text StatusText(const std::filesystem::path& path) { return path.native() + TextFromUtf8(kInProgressUtf8); }
+
+int ScrambleFile(const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
+    return RunWindowPass(Direction::Scramble, path, std::move(stop), why);
+}
+
+int RestoreFile(const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
+    return RunWindowPass(Direction::Restore, path, std::move(stop), why);
+}
+
+void ControlsProgress::Started(const std::filesystem::path& source) { g_staticStatus.SetWindowText(StatusText(source)); }
+
+void ControlsProgress::BlockCount(std::uint64_t blocks) {
+    blocks_ = std::max<std::uint64_t>(blocks, 1);
+    upper_ = static_cast<std::uint16_t>(std::min<std::uint64_t>(blocks_, std::numeric_limits<std::uint16_t>::max()));
+    g_progressFile.SetRange(0, upper_);
+}
+
+void ControlsProgress::BlocksDone(std::uint64_t blocks) {
+    g_progressFile.SetPos(static_cast<int>(blocks * upper_ / blocks_));
+}

@@ -1,0 +1,213 @@
+#include "platform/file.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace z8x::platform {
+
+namespace {
+
+std::error_code LastError() noexcept {
+    return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
+bool IsMissing(const std::error_code& ec) noexcept {
+    return ec.category() == std::system_category() &&
+           (ec.value() == ERROR_FILE_NOT_FOUND || ec.value() == ERROR_PATH_NOT_FOUND);
+}
+
+// Share mode 0: no other opener may read, write or delete the file while we hold it.
+std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HANDLE& out) noexcept {
+    HANDLE h = ::CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::CloseHandle(h);
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    out = h;
+    return {};
+}
+
+std::wstring RandomSuffix() {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    const auto value = rng();
+    std::wstring text(16, L'0');
+    for (int i = 15, shift = 0; i >= 0; --i, shift += 4) text[i] = L"0123456789abcdef"[(value >> shift) & 0xF];
+    return text;
+}
+
+}  // namespace
+
+class FileAccess {
+public:
+    static File Adopt(HANDLE h) noexcept { return File{h}; }
+    static HANDLE Handle(const File& f) noexcept { return f.handle_; }
+};
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+File::~File() { Close(); }
+
+bool File::IsOpen() const noexcept { return handle_ != nullptr; }
+
+void File::Close() noexcept {
+    if (handle_ != nullptr) ::CloseHandle(std::exchange(handle_, nullptr));
+}
+
+std::error_code File::Read(std::span<std::byte> buffer, std::size_t& got) noexcept {
+    got = 0;
+    while (got < buffer.size()) {
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(buffer.size() - got, 1u << 30));
+        DWORD n = 0;
+        if (!::ReadFile(handle_, buffer.data() + got, want, &n, nullptr)) return LastError();
+        if (n == 0) break;
+        got += n;
+    }
+    return {};
+}
+
+std::error_code File::Write(std::span<const std::byte> data) noexcept {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
+        DWORD n = 0;
+        if (!::WriteFile(handle_, data.data() + done, want, &n, nullptr)) return LastError();
+        if (n == 0) return std::make_error_code(std::errc::io_error);
+        done += n;
+    }
+    return {};
+}
+
+std::error_code File::Size(std::uint64_t& size) const noexcept {
+    LARGE_INTEGER value{};
+    if (!::GetFileSizeEx(handle_, &value)) return LastError();
+    size = static_cast<std::uint64_t>(value.QuadPart);
+    return {};
+}
+
+void File::AdviseSequential() noexcept {}  // FILE_FLAG_SEQUENTIAL_SCAN at open does this
+
+std::error_code File::Flush() noexcept {
+    return ::FlushFileBuffers(handle_) ? std::error_code{} : LastError();
+}
+
+std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out) noexcept {
+    HANDLE h = nullptr;
+    if (auto ec = OpenRegular(path, GENERIC_READ, h)) return ec;
+    out = FileAccess::Adopt(h);
+    return {};
+}
+
+std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
+                                              bool& existed) noexcept {
+    existed = false;
+    HANDLE h = nullptr;
+    if (auto ec = OpenRegular(path, GENERIC_WRITE, h)) return IsMissing(ec) ? std::error_code{} : ec;
+    existed = true;
+    out = FileAccess::Adopt(h);
+    return {};
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      path_(std::exchange(other.path_, {})),
+      target_(std::exchange(other.target_, {})) {}
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        file_ = std::move(other.file_);
+        path_ = std::exchange(other.path_, {});
+        target_ = std::exchange(other.target_, {});
+    }
+    return *this;
+}
+
+PendingFile::~PendingFile() { Discard(); }
+
+void PendingFile::Discard() noexcept {
+    if (!path_.empty() && file_.IsOpen()) {
+        // Deleting through our own handle: by name it would fail, since we share nothing.
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        ::SetFileInformationByHandle(FileAccess::Handle(file_), FileDispositionInfo, &disposition,
+                                     sizeof disposition);
+    }
+    file_.Close();
+    path_.clear();
+}
+
+std::error_code PendingFile::Create(const std::filesystem::path& target, const File&,
+                                    PendingFile& out) noexcept {
+    try {
+        const auto folder = target.parent_path();
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            auto candidate = folder / (L".z8x-" + RandomSuffix() + L".part");
+            HANDLE h = ::CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+            if (h == INVALID_HANDLE_VALUE) {
+                if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+                return LastError();
+            }
+            PendingFile pending;
+            pending.file_ = FileAccess::Adopt(h);
+            pending.path_ = std::move(candidate);
+            // The rename by handle wants a full path.
+            pending.target_ = std::filesystem::absolute(target);
+            out = std::move(pending);
+            return {};
+        }
+        return std::make_error_code(std::errc::file_exists);
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+}
+
+std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
+    if (heldTarget.IsOpen()) {
+        if (auto ec = file_.Flush()) return ec;
+        // Our own share-0 handle on the old file would make the rename fail.
+        heldTarget.Close();
+    }
+    try {
+        // Renaming through the handle we hold: by name it would meet our own lock.
+        const std::wstring& name = target_.native();
+        const std::size_t bytes = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
+        std::vector<std::byte> storage(bytes);
+        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+        info->ReplaceIfExists = TRUE;
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+        std::memcpy(info->FileName, name.c_str(), name.size() * sizeof(wchar_t));
+        if (!::SetFileInformationByHandle(FileAccess::Handle(file_), FileRenameInfo, info,
+                                          static_cast<DWORD>(bytes))) {
+            return LastError();
+        }
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+    path_.clear();
+    file_.Close();
+    return {};
+}
+
+}  // namespace z8x::platform

@@ -1,0 +1,99 @@
+#include "ui/controls/list_box.h"
+
+#include <algorithm>
+#include <compare>
+#include <type_traits>
+
+namespace {
+
+constexpr auto FoldAscii(Text::value_type c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<Text::value_type>(c - 'A' + 'a') : c;
+}
+
+// The native unit type may be signed (char on POSIX): compare as unsigned so
+// UTF-8 sorts in code-point order.
+constexpr auto Ordinal(Text::value_type c) {
+    return static_cast<std::make_unsigned_t<Text::value_type>>(FoldAscii(c));
+}
+
+}  // namespace
+
+bool ListOrderLess(const Text& a, const Text& b) {
+    const auto folded = std::lexicographical_compare_three_way(
+        a.begin(), a.end(), b.begin(), b.end(), [](auto x, auto y) { return Ordinal(x) <=> Ordinal(y); });
+    if (folded != 0) return folded < 0;
+    return a < b;
+}
+
+int CListBox::AddString(const Text& text) {
+    int index = 0;
+    {
+        std::lock_guard lock(stateMutex_);
+        // After equal entries, so a path dropped twice keeps its drop order.
+        const auto at = std::upper_bound(entries_.begin(), entries_.end(), text,
+                                         [](const Text& t, const Entry& e) { return ListOrderLess(t, e.text); });
+        index = static_cast<int>(at - entries_.begin());
+        entries_.insert(at, Entry{nextId_++, text});
+    }
+    NotifyChanged();
+    return index;
+}
+
+int CListBox::GetCount() const {
+    std::lock_guard lock(stateMutex_);
+    return static_cast<int>(entries_.size());
+}
+
+bool CListBox::GetText(int index, Text& text) const {
+    auto entry = GetEntry(index);
+    if (!entry) return false;
+    text = std::move(entry->text);
+    return true;
+}
+
+std::optional<CListBox::Entry> CListBox::GetEntry(int index) const {
+    std::lock_guard lock(stateMutex_);
+    if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return std::nullopt;
+    return entries_[static_cast<std::size_t>(index)];
+}
+
+int CListBox::DeleteString(int index) {
+    int left = -1;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return -1;
+        entries_.erase(entries_.begin() + index);
+        left = static_cast<int>(entries_.size());
+    }
+    NotifyChanged();
+    return left;
+}
+
+bool CListBox::DeleteEntry(EntryId id) {
+    {
+        std::lock_guard lock(stateMutex_);
+        const auto at = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+        if (at == entries_.end()) return false;
+        entries_.erase(at);
+    }
+    NotifyChanged();
+    return true;
+}
+
+void CListBox::Invalidate(bool) { NotifyChanged(); }
+
+std::vector<Text> CListBox::Snapshot() const {
+    std::lock_guard lock(stateMutex_);
+    std::vector<Text> texts;
+    texts.reserve(entries_.size());
+    for (const auto& e : entries_) texts.push_back(e.text);
+    return texts;
+}
+
+void CListBox::ResetContent() {
+    {
+        std::lock_guard lock(stateMutex_);
+        entries_.clear();
+    }
+    NotifyChanged();
+}

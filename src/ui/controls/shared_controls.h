@@ -1,0 +1,16 @@
+#pragma once
+// The four controls that the window, the worker and the file pass share. They
+// live for the whole program and work with no window bound to them.
+
+#include "ui/controls/list_box.h"
+#include "ui/controls/progress_ctrl.h"
+#include "ui/controls/static_text.h"
+
+extern CListBox g_listFiles;         // the queue
+extern CProgressCtrl g_progressFile; // blocks of the file in hand
+extern CStatic g_staticStatus;       // the file in hand
+extern CStatic g_staticElapsed;      // seconds since the run began
+
+// The labels' texts before anything replaces them.
+inline constexpr const char* kStatusInitialUtf8 = "진행상태";   // progress status
+inline constexpr const char* kElapsedInitialUtf8 = "진행시간";  // elapsed time

@@ -1,0 +1,12 @@
+#pragma once
+// Texts shown in the controls are kept in the platform's own path encoding, so a
+// path goes into a label or the list unchanged, byte for byte.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+using Text = std::filesystem::path::string_type;
+
+// Our UI literals are written once, in UTF-8; this gives them in native form.
+Text TextFromUtf8(std::string_view utf8);

@@ -1,0 +1,166 @@
+#include "batch/worker.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "codec/names.h"
+#include "codec/scramble_file.h"
+#include "support/recorders.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr WorkerSettings kQuickRetry{20ms};
+
+template <typename Pred>
+bool WaitUntil(Pred pred, std::chrono::milliseconds limit = 20s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+class Worker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(JoinWorker(10s));
+        g_listFiles.ResetContent();
+        g_bRunning = 0;
+    }
+    void TearDown() override {
+        StopWorker();
+        EXPECT_TRUE(JoinWorker(10s));
+        g_listFiles.ResetContent();
+    }
+    void Queue(const fs::path& path) { g_listFiles.AddString(path.native()); }
+
+    Sandbox box_;
+};
+
+TEST_F(Worker, StartWithAnEmptyListChangesNothing) {
+    g_nElapsedSeconds = 7;
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(JoinWorker(5s));
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_EQ(g_nElapsedSeconds.load(), 7);
+}
+
+TEST_F(Worker, RetriesABadFileBeforeEachLaterGoodOneAndEndsOnlyWhenItIsDone) {
+    for (const char* name : {"a.txt", "c.txt", "d.txt"}) WriteFile(box_ / name, PatternBytes(100));
+    const fs::path bad = box_ / "b.txt";  // missing for now
+    for (const char* name : {"d.txt", "b.txt", "a.txt", "c.txt"}) Queue(box_ / name);
+    g_nElapsedSeconds = 42;
+
+    TextRecorder status(g_staticStatus);
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(WaitUntil([&] { return status.States().size() >= 8; }));
+    EXPECT_EQ(g_bRunning.load(), 1);
+    EXPECT_EQ(g_nElapsedSeconds.load(), 0);
+    EXPECT_TRUE(g_hWorkerThread.IsActive());
+    EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{bad.native()});
+
+    WriteFile(bad, PatternBytes(100));
+    ASSERT_TRUE(JoinWorker(10s));
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_EQ(g_listFiles.GetCount(), 0);
+    for (const char* name : {"a.txt.z8x", "b.txt.z8x", "c.txt.z8x", "d.txt.z8x"}) EXPECT_TRUE(fs::exists(box_ / name));
+
+    const auto seen = status.States();
+    const std::vector<Text> expectedStart = {StatusText(box_ / "a.txt"), StatusText(bad), StatusText(box_ / "c.txt"),
+                                             StatusText(bad), StatusText(box_ / "d.txt"), StatusText(bad)};
+    ASSERT_GT(seen.size(), expectedStart.size());
+    EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), seen.begin()));
+    EXPECT_TRUE(std::all_of(seen.begin() + 6, seen.end(), [&](const Text& t) { return t == StatusText(bad); }));
+}
+
+TEST_F(Worker, TheSamePathQueuedTwiceIsDoneTwiceAndBothEntriesGo) {
+    const fs::path file = box_ / u8"두번.txt";
+    WriteFile(file, PatternBytes(100));
+    Queue(file);
+    Queue(file);
+    TextRecorder status(g_staticStatus);
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(JoinWorker(10s));
+    EXPECT_EQ(g_listFiles.GetCount(), 0);
+    EXPECT_EQ(status.States(), (std::vector<Text>{StatusText(file), StatusText(file)}));
+    EXPECT_EQ(ListFolder(box_.root()).size(), 2u);
+}
+
+TEST_F(Worker, RemovesTheEntryItFinishedEvenWhenADropLandsAboveIt) {
+    const fs::path inHand = box_ / "m.txt";
+    const fs::path dropped = box_ / "a.txt";
+    WriteFile(inHand, PatternBytes(100));
+    WriteFile(dropped, PatternBytes(100, 2));
+    Queue(inHand);
+    std::atomic<bool> droppedOnce{false};
+    // A drop while m.txt is in hand: a.txt sorts above it and takes its index.
+    g_staticStatus.Bind([&] {
+        if (!droppedOnce.exchange(true)) Queue(dropped);
+    });
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(JoinWorker(10s));
+    g_staticStatus.Unbind();
+    EXPECT_EQ(g_listFiles.GetCount(), 0);
+    EXPECT_TRUE(fs::exists(box_ / "m.txt.z8x"));
+    EXPECT_TRUE(fs::exists(box_ / "a.txt.z8x"));
+}
+
+TEST_F(Worker, PicksUpFilesDroppedDuringARun) {
+    const fs::path bad = box_ / "missing.txt";
+    Queue(bad);
+    TextRecorder status(g_staticStatus);
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(WaitUntil([&] { return !status.States().empty(); }));
+    WriteFile(box_ / "late.txt", PatternBytes(10));
+    Queue(box_ / "late.txt");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(box_ / "late.txt.z8x"); }));
+    EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{bad.native()});
+}
+
+TEST_F(Worker, ASecondStartWhileRunningDoesNothing) {
+    Queue(box_ / "missing.txt");
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(WaitUntil([] { return g_bRunning.load() == 1; }));
+    EXPECT_FALSE(g_hWorkerThread.Start(kQuickRetry));
+    StartWorker(kQuickRetry);
+    StopWorker();
+    ASSERT_TRUE(JoinWorker(5s));
+    EXPECT_FALSE(g_hWorkerThread.IsActive());
+}
+
+TEST_F(Worker, StopInTheRetryPauseEndsAtOnce) {
+    Queue(box_ / "missing.txt");
+    TextRecorder status(g_staticStatus);
+    StartWorker(WorkerSettings{std::chrono::hours(1)});
+    ASSERT_TRUE(WaitUntil([&] { return !status.States().empty(); }));
+    StopWorker();
+    EXPECT_TRUE(JoinWorker(5s));
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_EQ(g_listFiles.GetCount(), 1);
+}
+
+TEST_F(Worker, StopDuringALargeFileKeepsItsEntryAndLeavesNothingBehind) {
+    const fs::path big = box_ / "big.bin";
+    WriteFile(big, std::vector<std::uint8_t>(2 * SCRAMBLE_BLOCK_SIZE + 10));
+    Queue(big);
+    // Stop once the first block is written, from the worker's own thread.
+    g_progressFile.Bind([] {
+        if (g_progressFile.GetState().pos == 1) StopWorker();
+    });
+    StartWorker(kQuickRetry);
+    const bool ended = JoinWorker(30s);
+    g_progressFile.Unbind();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{big.native()});
+    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(g_bRunning.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// A fresh folder per test, removed with everything in it when the test ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class Sandbox {
+public:
+    Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+    ~Sandbox();
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return root_ / name; }
+
+private:
+    std::filesystem::path root_;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
+Bytes ReadFile(const std::filesystem::path& path);
+// Deterministic, not constant: every offset has a byte that depends on it.
+Bytes PatternBytes(std::size_t size, std::uint32_t seed = 1);
+// The file names in `folder`, sorted: shows stray temporary files.
+std::vector<std::string> ListFolder(const std::filesystem::path& folder);
+
+}  // namespace testing_support
