@@ -35,6 +35,11 @@ std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HAN
         ::CloseHandle(h);
         return std::make_error_code(std::errc::invalid_argument);
     }
+    // Windows refuses this open by itself; Wine running as root does not.
+    if ((access & GENERIC_WRITE) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        ::CloseHandle(h);
+        return {ERROR_ACCESS_DENIED, std::system_category()};
+    }
     out = h;
     return {};
 }
