@@ -120,7 +120,8 @@ TEST_F(Worker, PicksUpFilesDroppedDuringARun) {
     ASSERT_TRUE(WaitUntil([&] { return !status.States().empty(); }));
     WriteFile(box_ / "late.txt", PatternBytes(10));
     Queue(box_ / "late.txt");
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(box_ / "late.txt.z8x"); }));
+    // The twin appears just before the entry goes: wait for both.
+    ASSERT_TRUE(WaitUntil([&] { return g_listFiles.GetCount() == 1 && fs::exists(box_ / "late.txt.z8x"); }));
     EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{bad.native()});
 }
 
