@@ -19,13 +19,23 @@ bool MakeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(),
 int RerunCurrentTestUnprivileged() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return -1;
-    const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups '" + std::string(self, n) +
-                                "' --gtest_filter='" + filter + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The build folder may sit where the unprivileged user cannot reach (under
+    // /root, say): run a copy of this binary from a folder it can.
+    char folderTemplate[] = "/tmp/z8x-unprivileged-XXXXXX";
+    if (::mkdtemp(folderTemplate) == nullptr) return -1;
+    const std::filesystem::path folder(folderTemplate);
+    const auto copy = folder / "test-binary";
+    std::error_code ec;
+    std::filesystem::copy_file("/proc/self/exe", copy, ec);
+    int result = -1;
+    if (!ec && ::chmod(folder.c_str(), 0755) == 0 && ::chmod(copy.c_str(), 0755) == 0) {
+        const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups '" + copy.string() +
+                                    "' --gtest_filter='" + filter + "'";
+        const int status = std::system(command.c_str());
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove_all(folder, ec);
+    return result;
 }
 
 int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body) {
