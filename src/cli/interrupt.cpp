@@ -1,0 +1,41 @@
+#include "interrupt.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+// Lock-free atomics are the shared state a signal handler may touch.
+std::atomic<int> g_pendingSignal{0};
+std::atomic<bool> g_deferring{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int signal) {
+    g_pendingSignal.store(signal);
+    if (!g_deferring.load()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
+
+}  // namespace
+
+void InstallInterruptHandlers() {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        if (std::signal(signal, OnInterrupt) == SIG_IGN) std::signal(signal, SIG_IGN);
+    }
+}
+
+int PendingInterrupt() noexcept { return g_pendingSignal.load(); }
+
+void RaisePendingInterrupt() {
+    if (const int signal = g_pendingSignal.load()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
+
+DeferInterrupts::DeferInterrupts() noexcept { g_deferring.store(true); }
+
+DeferInterrupts::~DeferInterrupts() { g_deferring.store(false); }
