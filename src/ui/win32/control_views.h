@@ -1,0 +1,79 @@
+#pragma once
+// The native side of the shared controls: each view mirrors one shared control
+// into one control of a dialog.
+//
+// Threads: a shared control calls back on whichever thread changed it (often
+// the worker); the view then only posts kRefreshControlMessage to the dialog,
+// at most one pending per view. Everything else here runs on the dialog's UI
+// thread, which reads the shared state when the message arrives.
+
+#include <atomic>
+#include <vector>
+
+#include "ui/win32/windows_api.h"
+
+#include "ui/controls/shared_controls.h"
+
+// Posted to the dialog; wParam is the control's id.
+inline constexpr UINT kRefreshControlMessage = WM_APP + 0x33;
+
+class ControlView {
+public:
+    ControlView(SharedControl& model, HWND dialog, int id);
+    // Unbinds: once destroyed, no callback of this view runs.
+    virtual ~ControlView();
+    ControlView(const ControlView&) = delete;
+    ControlView& operator=(const ControlView&) = delete;
+
+    int id() const noexcept { return id_; }
+    // Binds to the shared control and shows its present state.
+    void Attach();
+    // On kRefreshControlMessage: shows the state as it is now.
+    void Refresh();
+
+protected:
+    HWND control() const noexcept { return control_; }
+    virtual void Draw() = 0;
+
+private:
+    void OnModelChanged();  // any thread
+
+    SharedControl& model_;
+    HWND dialog_;
+    HWND control_;
+    int id_;
+    std::atomic<bool> pending_{false};
+};
+
+// Shows exactly the shared list's order: entries are inserted by index, so the
+// native list's own sorting (LBS_SORT) never comes into play.
+class ListBoxView final : public ControlView {
+public:
+    ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list, dialog, id), list_(list) {}
+
+private:
+    void Draw() override;
+
+    CListBox& list_;
+    std::vector<Text> shown_;  // what the native list holds
+};
+
+class ProgressView final : public ControlView {
+public:
+    ProgressView(CProgressCtrl& bar, HWND dialog, int id) : ControlView(bar, dialog, id), bar_(bar) {}
+
+private:
+    void Draw() override;
+
+    CProgressCtrl& bar_;
+};
+
+class StaticView final : public ControlView {
+public:
+    StaticView(CStatic& label, HWND dialog, int id) : ControlView(label, dialog, id), label_(label) {}
+
+private:
+    void Draw() override;
+
+    CStatic& label_;
+};

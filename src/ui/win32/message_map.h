@@ -1,0 +1,90 @@
+#pragma once
+// A dialog's message map: one table, read top to bottom, that sends a window
+// message, or a button's click, to a member handler. The first matching entry
+// wins. Handlers run on the dialog's UI thread.
+//
+//   const MessageMapEntry CMyDlg::kMessageMap[] = {
+//       OnWmPaint<&CMyDlg::OnPaint>(),
+//       OnBnClicked<IDC_GO, &CMyDlg::OnBnClickedGo>(),
+//   };
+
+#include <span>
+
+#include "ui/win32/windows_api.h"
+
+class CDialogEx;
+
+struct MessageMapEntry {
+    UINT message = 0;
+    // WM_COMMAND only: the control and the notification it sends.
+    UINT controlId = 0;
+    UINT notifyCode = 0;
+    // The dialog procedure's result: TRUE when handled, or the value itself
+    // for the messages that return one (WM_QUERYDRAGICON).
+    INT_PTR (*invoke)(CDialogEx& dialog, WPARAM wParam, LPARAM lParam) = nullptr;
+};
+
+using MessageMap = std::span<const MessageMapEntry>;
+
+const MessageMapEntry* FindMessageMapEntry(MessageMap map, UINT message, WPARAM wParam) noexcept;
+
+namespace message_map_detail {
+
+template <typename>
+struct MemberOf;
+template <typename Class, typename Result, typename... Args>
+struct MemberOf<Result (Class::*)(Args...)> {
+    using type = Class;
+};
+
+// The dialog a handler belongs to, from the base the procedure knows.
+template <auto Handler>
+auto& Target(CDialogEx& dialog) {
+    return static_cast<typename MemberOf<decltype(Handler)>::type&>(dialog);
+}
+
+}  // namespace message_map_detail
+
+// void OnPaint()
+template <auto Handler>
+constexpr MessageMapEntry OnWmPaint() {
+    return {WM_PAINT, 0, 0, [](CDialogEx& d, WPARAM, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)();
+                return TRUE;
+            }};
+}
+
+// HCURSOR OnQueryDragIcon()
+template <auto Handler>
+constexpr MessageMapEntry OnWmQueryDragIcon() {
+    return {WM_QUERYDRAGICON, 0, 0, [](CDialogEx& d, WPARAM, LPARAM) -> INT_PTR {
+                return reinterpret_cast<INT_PTR>((message_map_detail::Target<Handler>(d).*Handler)());
+            }};
+}
+
+// void OnDropFiles(HDROP): the handler owns the drop and must DragFinish it.
+template <auto Handler>
+constexpr MessageMapEntry OnWmDropFiles() {
+    return {WM_DROPFILES, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)(reinterpret_cast<HDROP>(w));
+                return TRUE;
+            }};
+}
+
+// void OnTimer(UINT_PTR timerId)
+template <auto Handler>
+constexpr MessageMapEntry OnWmTimer() {
+    return {WM_TIMER, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)(static_cast<UINT_PTR>(w));
+                return TRUE;
+            }};
+}
+
+// void OnBnClickedX(). Esc and Enter arrive as clicks of IDCANCEL and IDOK.
+template <UINT ControlId, auto Handler>
+constexpr MessageMapEntry OnBnClicked() {
+    return {WM_COMMAND, ControlId, BN_CLICKED, [](CDialogEx& d, WPARAM, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)();
+                return TRUE;
+            }};
+}
