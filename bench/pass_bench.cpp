@@ -1,6 +1,6 @@
 // One file pass with a chosen request size and pause, for bench/run to time:
 //   z8x_pass_bench REQUEST_BYTES PAUSE_MS SOURCE DESTINATION
-// 50000000 10 is the window's pass; 1048576 0 the command line's.
+// 50000000 10 is the window's pass; 262144 0 the command line's.
 
 #include <charconv>
 #include <cstdio>

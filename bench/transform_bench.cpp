@@ -9,6 +9,7 @@
 #include <span>
 
 #include "codec/scramble.h"
+#include "stream_pass.h"
 
 namespace {
 
@@ -75,9 +76,9 @@ void BM_OutOfPlace(benchmark::State& state) {
 BENCHMARK(BM_OutOfPlace<ScrambleBytes>)->Name("BM_Scramble")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutOfPlace<RestoreBytes>)->Name("BM_Restore")->Unit(benchmark::kMillisecond);
 
-// As the command line uses it: 1 MiB in place, which stays in the CPU caches.
-void BM_TransformAtInPlace1MiB(benchmark::State& state) {
-    constexpr std::size_t kRequest = std::size_t{1} << 20;
+// As the command line uses it: one request in place, within the CPU caches.
+void BM_TransformAtInPlaceCliRequest(benchmark::State& state) {
+    constexpr std::size_t kRequest = kCliRequestSize;
     Buffers buffers;
     const std::span<std::byte> chunk = buffers.sink().first(kRequest);
     std::uint64_t offset = 0;
@@ -88,7 +89,7 @@ void BM_TransformAtInPlace1MiB(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRequest));
 }
-BENCHMARK(BM_TransformAtInPlace1MiB);
+BENCHMARK(BM_TransformAtInPlaceCliRequest);
 
 }  // namespace
 

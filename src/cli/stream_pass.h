@@ -11,9 +11,11 @@
 
 #include "codec/file_pass.h"
 
-// The same size the command line's file passes use: it keeps read, transform
-// and write within the CPU caches.
-inline constexpr std::size_t kCliRequestSize = std::size_t{1} << 20;
+// Bytes per read and write, for streams and for the command line's file passes.
+// The kernel copies each request in and out through the CPU's L2 cache: at
+// 256 KiB the pass keeps pace with cp, at 1 MiB (a whole L2 here) it took two to
+// four times as long (docs/PERFORMANCE.md).
+inline constexpr std::size_t kCliRequestSize = std::size_t{256} << 10;
 
 // Fills `buffer` unless the input ends first; `got` tells how much arrived.
 using ReadChunk = std::function<std::error_code(std::span<std::byte> buffer, std::size_t& got)>;

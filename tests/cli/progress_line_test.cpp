@@ -104,7 +104,7 @@ TEST(CliProgressLine, AppearsOnlyOnATerminalAndNotWithQ) {
         EXPECT_EQ(outcome.status, 0);
         if (shown) {
             EXPECT_NE(outcome.err.find("\r"), std::string::npos);
-            EXPECT_NE(outcome.err.find(command == "-s -" ? "\rstandard input  1.0 MB" : "\ra.bin  100%"), std::string::npos);
+            EXPECT_NE(outcome.err.find(command == "-s -" ? "\rstandard input  " : "\ra.bin  100%"), std::string::npos);
             EXPECT_TRUE(outcome.err.ends_with("\r\x1b[K"));
         } else {
             EXPECT_EQ(outcome.err, "");

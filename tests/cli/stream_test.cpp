@@ -30,7 +30,7 @@ int RunWithFiles(const Sandbox& box, std::vector<std::string> args, const fs::pa
 
 TEST(CliStreams, StandardInputAndOutputGiveTheFilePassBytesAcrossABlockBoundary) {
     Sandbox box;
-    // The key changes at 50,000,000, inside a 1 MiB read; the end is not a whole read either.
+    // The key changes at 50,000,000, inside a read; the end is not a whole read either.
     const Bytes plain = PatternBytes(SCRAMBLE_BLOCK_SIZE + (3 << 20) + 17);
     WriteFile(box / "big.bin", plain);
     ASSERT_EQ(RunCliIn(box.root(), "big.bin").status, 0);
