@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Opens the window on a virtual display (Xvfb) with a few files queued and saves
+# a picture of it:  bash scripts/screenshot.sh [OUT.png]   (default docs/screenshot-linux.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$(realpath -m "${1:-docs/screenshot-linux.png}")
+
+bash scripts/install-deps.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j"$(nproc)" --target z8x33_screenshot
+
+demo=$(mktemp -d /tmp/z8x33-demo.XXXXXX)
+trap 'rm -rf "$demo"' EXIT
+mkdir -p "$demo/사진" "$(dirname "$out")"
+printf 'quarterly numbers\n' >"$demo/보고서.txt"
+printf 'notes\n' >"$demo/meeting-notes.md"
+head -c 4096 /dev/zero >"$demo/사진/바다.jpg"
+head -c 4096 /dev/zero >"$demo/archive.tar.z8x"
+
+# The files arrive as one drop, in this (unsorted) order; the list sorts them.
+xvfb-run -a -s '-screen 0 1280x800x24' \
+  "$root/build/release/tests/qt/z8x33_screenshot" "$out" \
+  "$demo/보고서.txt" "$demo/사진/바다.jpg" "$demo/archive.tar.z8x" "$demo/meeting-notes.md" "$demo/사진"

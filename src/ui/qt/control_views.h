@@ -1,0 +1,91 @@
+#pragma once
+// The view side of the shared controls (ui/controls): a widget that shows one
+// control's state.
+//
+// A control tells its view of every change on the thread that made it, often
+// the worker. The view's callback only posts one queued call to itself (bursts
+// coalesce behind a pending flag); the UI thread then reads the control's state
+// and updates the widget. Nothing here waits for the worker, and the worker
+// never touches a widget.
+
+#include <QObject>
+#include <atomic>
+
+#include "ui/controls/shared_controls.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QString;
+
+// Path bytes and label texts (Text, the platform's encoding) as Qt strings.
+QString ToQString(const Text& text);
+Text FromQString(const QString& text);
+
+class ControlView : public QObject {
+    Q_OBJECT
+
+public:
+    ~ControlView() override;
+    ControlView(const ControlView&) = delete;
+    ControlView& operator=(const ControlView&) = delete;
+
+    // Binds the control to this view and shows its state at once.
+    void Attach();
+    // Once it returns, the control no longer reaches this view; safe to call twice.
+    void Detach();
+    bool IsAttached() const { return attached_; }
+
+protected:
+    explicit ControlView(SharedControl& control);
+    // On the UI thread: read the control and update the widget.
+    virtual void Refresh() = 0;
+
+private:
+    Q_INVOKABLE void RefreshQueued();
+    // On any thread: ask for one Refresh on the UI thread.
+    void Post();
+
+    SharedControl& control_;
+    std::atomic<bool> pending_{false};
+    bool attached_ = false;
+};
+
+class ListBoxView final : public ControlView {
+    Q_OBJECT
+public:
+    ListBoxView(CListBox& control, QListWidget* widget);
+
+protected:
+    void Refresh() override;
+
+private:
+    CListBox& list_;
+    QListWidget* widget_;
+};
+
+class ProgressView final : public ControlView {
+    Q_OBJECT
+public:
+    ProgressView(CProgressCtrl& control, QProgressBar* widget);
+
+protected:
+    void Refresh() override;
+
+private:
+    CProgressCtrl& progress_;
+    QProgressBar* widget_;
+};
+
+class StaticView final : public ControlView {
+    Q_OBJECT
+public:
+    StaticView(CStatic& control, QLabel* widget);
+
+protected:
+    void Refresh() override;
+
+private:
+    CStatic& static_;
+    QLabel* widget_;
+};

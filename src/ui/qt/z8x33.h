@@ -1,0 +1,33 @@
+#pragma once
+// CZ8X33App: the application object (Part 3.2). It owns the QApplication, runs
+// the main dialog modally and then tells its caller to end the program. It
+// reads no command line of its own (Qt gets none either) and stores no settings.
+
+#include <QApplication>
+#include <chrono>
+#include <memory>
+
+// How long the program's end waits for a stopped worker to leave the file in
+// hand (it stops at the next block boundary, well within this). Past it the
+// process ends at once rather than tear down statics under a live thread.
+inline constexpr std::chrono::milliseconds kWorkerJoinBound{5000};
+
+class CZ8X33App {
+public:
+    // `programName` is argv[0]; the other arguments are not looked at.
+    explicit CZ8X33App(const char* programName);
+    ~CZ8X33App();
+    CZ8X33App(const CZ8X33App&) = delete;
+    CZ8X33App& operator=(const CZ8X33App&) = delete;
+
+    // Runs the main dialog until Close, Esc or Enter ends it; always false:
+    // there is no message loop after it, the program ends.
+    bool InitInstance();
+
+    QApplication& Application() { return *m_app; }
+
+private:
+    int m_argc = 1;
+    char* m_argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};

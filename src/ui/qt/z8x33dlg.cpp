@@ -1,0 +1,279 @@
+#include "ui/qt/z8x33dlg.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QUrl>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "batch/worker.h"
+#include "resource.h"
+#include "ui/controls/shared_controls.h"
+#include "ui/qt/control_views.h"
+
+// Q_INIT_RESOURCE must be used outside any namespace; the resources live in a
+// static library, so nothing would pull them into the program otherwise.
+static void InitZ8X33Resources() { Q_INIT_RESOURCE(z8x33); }
+
+namespace {
+
+// "진행시간 : %d초": elapsed time : n seconds.
+constexpr const char* kElapsedFormatUtf8 = "진행시간 : %d초";
+
+bool IsThisMachine(const QString& host) {
+    return host.isEmpty() || host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+           host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+// The full path of a file:// URL naming a file of this machine, byte for byte
+// as the file system spells it (names need not be valid UTF-8).
+std::optional<Text> LocalPathOf(const QUrl& url) {
+    if (!url.isValid() || !url.isLocalFile() || !IsThisMachine(url.host())) return std::nullopt;
+    // Percent-decoded by hand: QUrl would turn bytes that are not UTF-8 into
+    // something else, and the pass must open exactly the dropped file.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    Text path(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // A folder may come as "dir/": keep the form a full path has, "dir".
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+std::vector<Text> LocalPathsOf(const QMimeData* mime) {
+    std::vector<Text> paths;
+    if (mime == nullptr || !mime->hasUrls()) return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (auto path = LocalPathOf(url)) paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+// The drop must never be a move: the source would then delete the file.
+std::optional<Qt::DropAction> AcceptableAction(const QDropEvent* event) {
+    if (LocalPathsOf(event->mimeData()).empty()) return std::nullopt;
+    if (event->possibleActions() & Qt::CopyAction) return Qt::CopyAction;
+    if (event->possibleActions() & Qt::LinkAction) return Qt::LinkAction;
+    return std::nullopt;
+}
+
+Qt::Alignment AlignmentOf(const TemplateControl& control) {
+    const Qt::Alignment horizontal = control.kind == ControlKind::RightText ? Qt::AlignRight : Qt::AlignLeft;
+    return horizontal | (control.centreVertically ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+}  // namespace
+
+QIcon LoadMainFrameIcon() {
+    InitZ8X33Resources();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/z8x33/icons/%1x%1/z8x33.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent) : QDialog(pParent), m_hIcon(LoadMainFrameIcon()), m_timer(this) {
+    // WS_CAPTION without WS_SYSMENU: a title bar with no close, minimise or
+    // maximise button. A top-level window of its own, so it has a taskbar entry.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setObjectName(QStringLiteral("IDD_Z8X33_DIALOG"));
+    setFont(DialogFont());
+    m_units = BaseUnitsOf(font());
+    setFixedSize(MapDialogSize(kTemplateSize, m_units));
+    setSizeGripEnabled(false);
+    CreateControls();
+
+    m_timer.setObjectName(QStringLiteral("timer0"));
+    m_timer.setInterval(kTimerPeriodMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
+    connect(m_btnStart, &QPushButton::clicked, this, &CZ8X33Dlg::OnBnClickedStart);
+    connect(m_btnCancel, &QPushButton::clicked, this, &CZ8X33Dlg::OnBnClickedCancel);
+
+    OnInitDialog();
+}
+
+CZ8X33Dlg::~CZ8X33Dlg() {
+    m_timer.stop();
+    // Before any widget goes: the worker must not reach a view past this point.
+    UnbindControls();
+}
+
+void CZ8X33Dlg::CreateControls() {
+    QWidget* previousTabStop = nullptr;
+    for (const TemplateControl& control : TemplateControls()) {
+        const QString text = QString::fromUtf8(control.text);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+            case ControlKind::PushButton: {
+                auto* button = new QPushButton(text, this);
+                button->setAutoDefault(true);
+                button->setFocusPolicy(Qt::StrongFocus);
+                widget = button;
+                if (control.id == 2) m_btnCancel = button;
+                if (control.id == IDC_START) m_btnStart = button;
+                break;
+            }
+            case ControlKind::ListBox: {
+                auto* list = new QListWidget(this);
+                list->setFrameShape(QFrame::StyledPanel);
+                list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                list->setSelectionMode(QAbstractItemView::SingleSelection);
+                list->setTextElideMode(Qt::ElideNone);
+                list->setUniformItemSizes(true);
+                list->setFocusPolicy(Qt::StrongFocus);
+                // The list does not take drops itself: they go to the dialog.
+                list->setAcceptDrops(false);
+                list->setDragDropMode(QAbstractItemView::NoDragDrop);
+                m_listFiles = list;
+                widget = list;
+                break;
+            }
+            case ControlKind::LeftText:
+            case ControlKind::RightText: {
+                auto* label = new QLabel(text, this);
+                label->setTextFormat(Qt::PlainText);  // paths are never markup
+                label->setAlignment(AlignmentOf(control));
+                label->setWordWrap(false);
+                label->setFocusPolicy(Qt::NoFocus);
+                if (control.id == IDC_STATUS) m_staticStatus = label;
+                if (control.id == IDC_ELAPSED) m_staticElapsed = label;
+                widget = label;
+                break;
+            }
+            case ControlKind::ProgressBar: {
+                auto* bar = new QProgressBar(this);
+                bar->setTextVisible(false);  // msctls_progress32 shows no text
+                bar->setRange(0, 100);
+                bar->setValue(0);
+                bar->setFocusPolicy(Qt::NoFocus);
+                m_progressFile = bar;
+                widget = bar;
+                break;
+            }
+        }
+        widget->setObjectName(QString::fromUtf8(control.objectName));
+        widget->setGeometry(MapDialogRect(QRect(control.x, control.y, control.cx, control.cy), m_units));
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
+            previousTabStop = widget;
+        }
+    }
+}
+
+bool CZ8X33Dlg::OnInitDialog() {
+    // The base class's part: bind the controls.
+    DoDataExchange();
+    // SetIcon(m_hIcon, TRUE/FALSE): the window system draws it where it needs.
+    setWindowIcon(m_hIcon);
+    // DragAcceptFiles(TRUE)
+    setAcceptDrops(true);
+    // SetTimer(0, 1000, NULL)
+    m_timer.start();
+    // TRUE: the focus goes to the first tab stop, Close, which Enter and Space
+    // then press. Enter where no button takes it (the list) presses it too.
+    m_btnCancel->setDefault(true);
+    m_btnCancel->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void CZ8X33Dlg::DoDataExchange() {
+    // DDX_Control(pDX, IDC_FILE_LIST / IDC_PROGRESS / IDC_STATUS / IDC_ELAPSED, ...)
+    m_listView = std::make_unique<ListBoxView>(g_listFiles, m_listFiles);
+    m_progressView = std::make_unique<ProgressView>(g_progressFile, m_progressFile);
+    m_statusView = std::make_unique<StaticView>(g_staticStatus, m_staticStatus);
+    m_elapsedView = std::make_unique<StaticView>(g_staticElapsed, m_staticElapsed);
+    m_listView->Attach();
+    m_progressView->Attach();
+    m_statusView->Attach();
+    m_elapsedView->Attach();
+}
+
+void CZ8X33Dlg::UnbindControls() {
+    for (ControlView* view : std::array<ControlView*, 4>{m_listView.get(), m_progressView.get(), m_statusView.get(),
+                                                         m_elapsedView.get()}) {
+        if (view != nullptr) view->Detach();
+    }
+    m_listView.reset();
+    m_progressView.reset();
+    m_statusView.reset();
+    m_elapsedView.reset();
+}
+
+int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) {
+    // Every local path as it comes: folders, duplicates and paths already
+    // queued included, during a run too. Nothing is filtered or tested.
+    int added = 0;
+    for (const Text& path : LocalPathsOf(hDropInfo)) {
+        g_listFiles.AddString(path);
+        ++added;
+    }
+    return added;
+}
+
+void CZ8X33Dlg::OnBnClickedStart() { StartWorker(); }
+
+void CZ8X33Dlg::OnBnClickedCancel() {
+    // Asks the worker to stop and returns at once; the file in hand leaves
+    // nothing behind. The program's end waits for it, bounded (z8x33.cpp).
+    StopWorker();
+    QDialog::reject();
+}
+
+void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
+
+void CZ8X33Dlg::OnTimer(int nIDEvent) {
+    (void)nIDEvent;  // not examined
+    if (g_bRunning.load() != 1) return;  // between runs the label keeps its text
+    const int seconds = g_nElapsedSeconds.fetch_add(1) + 1;
+    char text[256] = {};
+    std::snprintf(text, sizeof text, kElapsedFormatUtf8, seconds);
+    g_staticElapsed.SetWindowText(TextFromUtf8(text));
+}
+
+QWidget* CZ8X33Dlg::GetDlgItem(int nID) const {
+    if (nID == kStaticId) return nullptr;
+    for (const TemplateControl& control : TemplateControls()) {
+        if (control.id == nID) return findChild<QWidget*>(QString::fromUtf8(control.objectName), Qt::FindDirectChildrenOnly);
+    }
+    return nullptr;
+}
+
+void CZ8X33Dlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (const auto action = AcceptableAction(event)) {
+        event->setDropAction(*action);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CZ8X33Dlg::dragMoveEvent(QDragMoveEvent* event) {
+    if (const auto action = AcceptableAction(event)) {
+        event->setDropAction(*action);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CZ8X33Dlg::dropEvent(QDropEvent* event) {
+    const auto action = AcceptableAction(event);
+    if (!action) {
+        event->ignore();
+        return;
+    }
+    OnDropFiles(event->mimeData());
+    event->setDropAction(*action);
+    event->accept();
+}

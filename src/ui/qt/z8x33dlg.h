@@ -1,0 +1,87 @@
+#pragma once
+// CZ8X33Dlg: the program's only window (Part 3.1), dialog template 102 built
+// with Qt Widgets. Files dropped onto it queue in g_listFiles; Start runs the
+// batch worker; Close stops it and ends the dialog; a one-second timer counts
+// the elapsed seconds of a run.
+//
+// Threads: every member runs on the UI thread. The worker reaches the widgets
+// only through the shared controls, whose views (control_views.h) redraw here.
+
+#include <QDialog>
+#include <QIcon>
+#include <QTimer>
+#include <memory>
+
+#include "ui/qt/dialog_template.h"
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QLabel;
+class QListWidget;
+class QMimeData;
+class QProgressBar;
+class QPushButton;
+class ListBoxView;
+class ProgressView;
+class StaticView;
+
+class CZ8X33Dlg : public QDialog {
+    Q_OBJECT
+
+public:
+    enum { IDD = 102 };  // IDD_Z8X33_DIALOG
+
+    explicit CZ8X33Dlg(QWidget* pParent = nullptr);
+    ~CZ8X33Dlg() override;
+
+    // The dialog's handlers, public so that tests can drive them as the
+    // framework would.
+    bool OnInitDialog();
+    // Adds the local files and folders of a drop to g_listFiles; returns how many.
+    int OnDropFiles(const QMimeData* hDropInfo);
+    void OnBnClickedStart();
+    void OnBnClickedCancel();
+    void OnTimer(int nIDEvent);
+
+    // Esc, the window system's close request and Enter in the list all come here.
+    void reject() override;
+
+    QWidget* GetDlgItem(int nID) const;
+    DialogBaseUnits BaseUnits() const { return m_units; }
+
+    // Timer 0 of OnInitDialog: one tick a second.
+    static constexpr int kTimerId = 0;
+    static constexpr int kTimerPeriodMs = 1000;
+
+protected:
+    // DDX_Control for the four shared controls, in the template's order.
+    void DoDataExchange();
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateControls();  // what the dialog template does on Windows
+    void UnbindControls();
+
+    QIcon m_hIcon;
+    DialogBaseUnits m_units;
+    QTimer m_timer;
+
+    QPushButton* m_btnCancel = nullptr;
+    QListWidget* m_listFiles = nullptr;
+    QPushButton* m_btnStart = nullptr;
+    QProgressBar* m_progressFile = nullptr;
+    QLabel* m_staticStatus = nullptr;
+    QLabel* m_staticElapsed = nullptr;
+
+    std::unique_ptr<ListBoxView> m_listView;
+    std::unique_ptr<ProgressView> m_progressView;
+    std::unique_ptr<StaticView> m_statusView;
+    std::unique_ptr<StaticView> m_elapsedView;
+};
+
+// The application icon (IDR_MAINFRAME) from the embedded resources.
+QIcon LoadMainFrameIcon();

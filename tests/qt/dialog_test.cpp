@@ -1,0 +1,293 @@
+// The main dialog without a run: how it opens, its layout, drops and keys.
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QWindow>
+
+#include "dialog_fixture.h"
+
+namespace qt_testing {
+namespace {
+
+using testing_support::PatternBytes;
+using testing_support::WriteFile;
+
+TEST_F(DialogTest, OpensWithTheInitialLabelsAnEmptyListAnEmptyBarAndTheFocusOnClose) {
+    EXPECT_EQ(Status()->text(), Utf8("진행상태"));
+    EXPECT_EQ(Elapsed()->text(), Utf8("진행시간"));
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Bar()->value(), Bar()->minimum());
+    EXPECT_EQ(dlg_->focusWidget(), CloseButton());
+    EXPECT_TRUE(CloseButton()->isDefault());
+}
+
+TEST_F(DialogTest, HasTheCaptionAFixedSizeAndATitleBarWithoutButtons) {
+    EXPECT_EQ(dlg_->windowTitle(), QStringLiteral("Z8X33"));
+    const Qt::WindowFlags flags = dlg_->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);  // a window of its own: a taskbar entry
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    const QSize size = MapDialogSize(kTemplateSize, dlg_->BaseUnits());
+    EXPECT_EQ(dlg_->size(), size);
+    EXPECT_EQ(dlg_->minimumSize(), size);
+    EXPECT_EQ(dlg_->maximumSize(), size);
+    EXPECT_FALSE(dlg_->windowIcon().isNull());
+    EXPECT_TRUE(dlg_->acceptDrops());
+}
+
+TEST_F(DialogTest, PlacesEveryControlOfTheTemplateWithItsText) {
+    const DialogBaseUnits units = dlg_->BaseUnits();
+    // The dialog font's base units: Windows' rule over the font's own metrics.
+    const QFontMetrics metrics(dlg_->font());
+    EXPECT_EQ(units.y, metrics.height());
+    EXPECT_EQ(units.x, (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2);
+
+    ASSERT_EQ(TemplateControls().size(), 9u);
+    for (const TemplateControl& control : TemplateControls()) {
+        SCOPED_TRACE(control.objectName);
+        auto* widget = dlg_->findChild<QWidget*>(QString::fromUtf8(control.objectName));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_EQ(widget->geometry(), MapDialogRect(QRect(control.x, control.y, control.cx, control.cy), units));
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(button->text(), QString::fromUtf8(control.text));
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // The two working labels show their controls, which start with the template's texts.
+            EXPECT_EQ(label->text(), QString::fromUtf8(control.text));
+            const Qt::Alignment horizontal = control.kind == ControlKind::RightText ? Qt::AlignRight : Qt::AlignLeft;
+            EXPECT_TRUE(label->alignment() & horizontal);
+            EXPECT_EQ(bool(label->alignment() & Qt::AlignVCenter), control.centreVertically);
+        }
+    }
+    // Spot checks against the table's numbers.
+    EXPECT_EQ(CloseButton()->geometry(), MapDialogRect(QRect(430, 220, 50, 33), units));
+    EXPECT_EQ(List()->geometry(), MapDialogRect(QRect(4, 36, 479, 182), units));
+    EXPECT_EQ(Elapsed()->geometry(), MapDialogRect(QRect(361, 3, 121, 11), units));
+    EXPECT_EQ(CloseButton()->text(), Utf8("닫기"));
+    EXPECT_EQ(StartButton()->text(), Utf8("시작"));
+}
+
+TEST_F(DialogTest, DialogUnitsConvertAsWindowsDoes) {
+    // With the classic 8-point MS Sans Serif base units (6, 13).
+    const DialogBaseUnits classic{6, 13};
+    EXPECT_EQ(MapDialogSize(QSize(486, 260), classic), QSize(729, 423));
+    EXPECT_EQ(MapDialogRect(QRect(4, 3, 239, 11), classic), QRect(6, 5, 359, 18));
+    EXPECT_EQ(MapDialogRect(QRect(430, 220, 50, 33), classic), QRect(645, 358, 75, 53));
+}
+
+TEST_F(DialogTest, KoreanTextsHaveAKoreanFontAndFitTheirControls) {
+    const QString family = QFontInfo(dlg_->font()).family();
+    EXPECT_TRUE(family == QStringLiteral("NanumGothic") || family.startsWith(QStringLiteral("Noto Sans CJK")))
+        << family.toStdString() << ": install fonts-nanum or fonts-noto-cjk";
+    const QFontMetrics metrics(dlg_->font());
+    EXPECT_TRUE(metrics.inFont(QChar(0xC9C4)));  // 진
+    for (const TemplateControl& control : TemplateControls()) {
+        if (*control.text == '\0') continue;
+        SCOPED_TRACE(control.objectName);
+        auto* widget = dlg_->findChild<QWidget*>(QString::fromUtf8(control.objectName));
+        ASSERT_NE(widget, nullptr);
+        const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(control.text));
+        EXPECT_LE(textWidth, widget->width());
+        EXPECT_LE(metrics.height(), widget->height());
+    }
+    // The longest elapsed text a day's run can show fits too.
+    EXPECT_LE(metrics.horizontalAdvance(Utf8("진행시간 : 86400초")), Elapsed()->width());
+}
+
+TEST_F(DialogTest, TabOrderIsTheTemplateOrder) {
+    QWidget* w = CloseButton();
+    std::vector<QWidget*> order;
+    for (int i = 0; i < 3; ++i) {
+        order.push_back(w);
+        do w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w == dlg_.get());
+    }
+    EXPECT_EQ(order, (std::vector<QWidget*>{CloseButton(), List(), StartButton()}));
+    EXPECT_EQ(w, CloseButton());
+    for (auto* label : dlg_->findChildren<QLabel*>()) EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Bar()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(DialogTest, ThreeFilesDroppedAtOnceAppearSorted) {
+    for (const char* name : {"c.txt", "a.txt", "B.txt"}) WriteFile(box_ / name, PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "c.txt", box_ / "a.txt", box_ / "B.txt"})));
+    EXPECT_EQ(lastDropAction_, Qt::CopyAction);  // never a move: the source keeps its file
+    EXPECT_EQ(ListTexts(), (QStringList{Q(box_ / "a.txt"), Q(box_ / "B.txt"), Q(box_ / "c.txt")}));
+    EXPECT_EQ(g_listFiles.Snapshot(),
+              (std::vector<Text>{(box_ / "a.txt").native(), (box_ / "B.txt").native(), (box_ / "c.txt").native()}));
+}
+
+TEST_F(DialogTest, FoldersDuplicatesAndKoreanNamesAreAddedAsTheyCome) {
+    fs::create_directory(box_ / "폴더");
+    WriteFile(box_ / "보고서.txt", PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "보고서.txt", box_ / "폴더"})));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "보고서.txt"})));
+    // A folder's URL may end in a slash; the entry is the folder's full path.
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(Q(box_ / "폴더") + QLatin1Char('/'))});
+    ASSERT_TRUE(DropOnDialog(mime));
+    EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box_ / "보고서.txt").native(), (box_ / "보고서.txt").native(),
+                                                         (box_ / "폴더").native(), (box_ / "폴더").native()}));
+    EXPECT_EQ(List()->count(), 4);
+    EXPECT_EQ(List()->item(0)->text(), Q(box_ / "보고서.txt"));
+}
+
+TEST_F(DialogTest, NamesThatAreNotUtf8AreKeptByteForByte) {
+    const Text raw = (box_.root() / "x").native() + std::string("\xff\xfe.bin");
+    WriteFile(fs::path(raw), PatternBytes(10));
+    auto* mime = new QMimeData;
+    // As a file manager sends it: the bytes percent-encoded in the URL.
+    QByteArray encoded = QByteArray("file://") + QByteArray(raw.data(), static_cast<qsizetype>(raw.size())).toPercentEncoding("/");
+    mime->setUrls({QUrl::fromEncoded(encoded)});
+    ASSERT_TRUE(DropOnDialog(mime));
+    EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{raw});
+}
+
+TEST_F(DialogTest, DropsWithoutALocalFileAreIgnored) {
+    auto* web = new QMimeData;
+    web->setUrls({QUrl(QStringLiteral("https://example.invalid/a.txt"))});
+    EXPECT_FALSE(DropOnDialog(web));
+    auto* text = new QMimeData;
+    text->setText(QStringLiteral("/etc/hostname"));
+    EXPECT_FALSE(DropOnDialog(text));
+    auto* remote = new QMimeData;
+    remote->setUrls({QUrl(QStringLiteral("file://another-host.invalid/srv/a.txt"))});
+    EXPECT_FALSE(DropOnDialog(remote));
+    EXPECT_FALSE(DropOnDialog(UrlsOf({box_ / "a.txt"}), Qt::MoveAction));  // would delete the source
+    EXPECT_EQ(g_listFiles.GetCount(), 0);
+    EXPECT_EQ(List()->count(), 0);
+
+    // Of a mixed drop only the local files count.
+    auto* mixed = new QMimeData;
+    mixed->setUrls({QUrl(QStringLiteral("https://example.invalid/b.txt")), QUrl::fromLocalFile(Q(box_ / "a.txt"))});
+    EXPECT_TRUE(DropOnDialog(mixed, Qt::CopyAction | Qt::MoveAction));
+    EXPECT_EQ(lastDropAction_, Qt::CopyAction);
+    EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{(box_ / "a.txt").native()});
+}
+
+TEST_F(DialogTest, ADropAnywhereOnTheWindowReachesTheDialogTheListIncluded) {
+    WriteFile(box_ / "a.txt", PatternBytes(10));
+    QWindow* window = dlg_->windowHandle();
+    ASSERT_NE(window, nullptr);
+    int expected = 0;
+    for (QWidget* target : std::vector<QWidget*>{List()->viewport(), Status(), StartButton(), CloseButton(),
+                                                 dlg_->findChild<QLabel*>(QStringLiteral("IDC_STATIC_NOTE")), dlg_.get()}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        const QPoint at = target == dlg_.get() ? QPoint(2, 2)  // the bare dialog, outside every control
+                                               : target->mapTo(dlg_.get(), QPoint(target->width() / 2, target->height() / 2));
+        ASSERT_EQ(dlg_->childAt(at) == nullptr ? dlg_.get() : dlg_->childAt(at), target);
+        std::unique_ptr<QMimeData> mime(UrlsOf({box_ / "a.txt"}));
+        // Through the window, as the window system delivers it: Qt finds the
+        // widget under the pointer and hands the drop up to one that takes it.
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        ++expected;
+        EXPECT_EQ(g_listFiles.GetCount(), expected);
+    }
+    Flush();
+    EXPECT_EQ(List()->count(), expected);
+}
+
+TEST_F(DialogTest, EnterRightAfterOpeningPressesClose) {
+    QTest::keyClick(dlg_->focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dlg_->isVisible());
+    EXPECT_EQ(dlg_->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogTest, SpaceRightAfterOpeningPressesClose) {
+    QTest::keyClick(dlg_->focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(dlg_->isVisible());
+    EXPECT_EQ(dlg_->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogTest, EscIsClose) {
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg_->isVisible());
+    EXPECT_EQ(dlg_->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogTest, EnterInTheListGoesToClose) {
+    WriteFile(box_ / "a.txt", PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
+    List()->setFocus();
+    List()->setCurrentRow(0);
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_FALSE(dlg_->isVisible());
+    EXPECT_EQ(dlg_->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogTest, TheWindowSystemsCloseRequestIsClose) {
+    dlg_->close();
+    EXPECT_FALSE(dlg_->isVisible());
+    EXPECT_EQ(dlg_->result(), QDialog::Rejected);
+}
+
+TEST_F(DialogTest, TheTimerTicksEverySecondAndCountsNothingWhileIdle) {
+    ASSERT_NE(Timer(), nullptr);
+    EXPECT_TRUE(Timer()->isActive());
+    EXPECT_EQ(Timer()->interval(), 1000);
+    dlg_->OnTimer(CZ8X33Dlg::kTimerId);
+    Flush();
+    EXPECT_EQ(g_nElapsedSeconds.load(), 0);
+    EXPECT_EQ(Elapsed()->text(), Utf8("진행시간"));
+}
+
+TEST_F(DialogTest, LabelsAndBarFollowTheSharedControls) {
+    g_staticStatus.SetWindowText(TextFromUtf8("<b>a</b>파일 진행중"));
+    g_progressFile.SetRange(0, 4);
+    g_progressFile.SetPos(3);
+    g_staticElapsed.SetWindowText(TextFromUtf8("진행시간 : 7초"));
+    Flush();
+    EXPECT_EQ(Status()->text(), Utf8("<b>a</b>파일 진행중"));
+    EXPECT_EQ(Status()->textFormat(), Qt::PlainText);  // paths are shown as they are
+    EXPECT_EQ(Bar()->maximum(), 4);
+    EXPECT_EQ(Bar()->value(), 3);
+    EXPECT_EQ(Elapsed()->text(), Utf8("진행시간 : 7초"));
+}
+
+TEST_F(DialogTest, TheSelectedEntryStaysSelectedWhenTheListChanges) {
+    for (const char* name : {"a.txt", "c.txt"}) WriteFile(box_ / name, PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "c.txt"})));
+    List()->setCurrentRow(1);
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "d.txt"})));  // lands below it
+    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(List()->currentRow(), 1);
+    EXPECT_TRUE(List()->item(1)->isSelected());
+}
+
+TEST_F(DialogTest, ClosedDialogLetsGoOfTheControls) {
+    dlg_.reset();
+    // No view is left behind: changes now reach nothing, and nothing crashes.
+    g_listFiles.AddString(TextFromUtf8("/nowhere"));
+    g_staticStatus.SetWindowText(TextFromUtf8("x"));
+    Flush();
+    EXPECT_EQ(g_listFiles.GetCount(), 1);
+}
+
+TEST_F(DialogTest, TheWindowRendersItsKoreanTexts) {
+    const QImage image = dlg_->grab().toImage();
+    ASSERT_EQ(image.size(), dlg_->size() * image.devicePixelRatio());
+    // The hint label's area holds dark text pixels, not just background.
+    const QRect hint = dlg_->findChild<QLabel*>(QStringLiteral("IDC_STATIC_HINT"))->geometry();
+    int dark = 0;
+    for (int y = hint.top(); y <= hint.bottom(); ++y)
+        for (int x = hint.left(); x <= hint.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 200);
+}
+
+}  // namespace
+}  // namespace qt_testing
