@@ -1,5 +1,5 @@
 #pragma once
-// CZ8X33App: the application object (Part 3.2). It owns the QApplication, runs
+// CZ8X33App: the application object. It owns the QApplication, runs
 // the main dialog modally and then tells its caller to end the program. It
 // reads no command line of its own (Qt gets none either) and stores no settings.
 

@@ -1,5 +1,5 @@
 #pragma once
-// CZ8X33Dlg: the program's only window (Part 3.1), dialog template 102 built
+// CZ8X33Dlg: the program's only window, dialog template 102 built
 // with Qt Widgets. Files dropped onto it queue in g_listFiles; Start runs the
 // batch worker; Close stops it and ends the dialog; a one-second timer counts
 // the elapsed seconds of a run.
