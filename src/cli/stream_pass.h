@@ -12,9 +12,10 @@
 #include "codec/file_pass.h"
 
 // Bytes per read and write, for streams and for the command line's file passes.
-// The kernel copies each request in and out through the CPU's L2 cache: at
-// 256 KiB the pass keeps pace with cp, at 1 MiB (a whole L2 here) it took two to
-// four times as long (docs/PERFORMANCE.md).
+// Each request passes through the CPU's L2 cache three times (read, transform,
+// write). On a quiet machine 256 KiB and 1 MiB both keep pace with cp; with
+// another process busy, 1 MiB (a whole L2 here) fell to 1.7 x cp's time and
+// 256 KiB stayed near 1.1 x (docs/PERFORMANCE.md).
 inline constexpr std::size_t kCliRequestSize = std::size_t{256} << 10;
 
 // Fills `buffer` unless the input ends first; `got` tells how much arrived.
