@@ -70,7 +70,7 @@ private:
         if (direction == Direction::Scramble) return FileToFile(target, direction, ScrambledName(target.path));
 
         if (!HasScrambledExtension(target.path)) {
-            return Fail(target.display, "not named *.z8x, so there is no name to restore it to (use -c)");
+            return Fail(target.display, "does not end in z8x, so there is no name to restore it to (use -c)");
         }
         const fs::path destination = RestoredName(target.path);
         if (destination.filename().empty()) {
