@@ -40,7 +40,7 @@ constexpr CommandLineCase kCommandLines[] = {
     // Forced directions.
     {"-s b.txt.z8x", 0, "", "", "a.txt b.txt.z8x b.txt.z8x.z8x sub"},
     {"--restore b.txt.z8x", 0, "", "", "a.txt b.txt b.txt.z8x sub"},
-    {"-d a.txt", 1, "", "z8x33-cli: a.txt: not named *.z8x, so there is no name to restore it to (use -c)\n",
+    {"-d a.txt", 1, "", "z8x33-cli: a.txt: does not end in z8x, so there is no name to restore it to (use -c)\n",
      kFixture},
     {"-d .z8x", 1, "", "z8x33-cli: .z8x: no file name is left once the last four characters are taken off\n",
      kFixture},
