@@ -17,7 +17,9 @@ constexpr std::size_t kSize = SCRAMBLE_BLOCK_SIZE;
 
 // Filled, so that no page is first touched while timed.
 struct Buffers {
-    Buffers() : in(std::make_unique_for_overwrite<std::byte[]>(kSize)), out(std::make_unique_for_overwrite<std::byte[]>(kSize)) {
+    Buffers()
+        : in(std::make_unique_for_overwrite<std::byte[]>(kSize)),
+          out(std::make_unique_for_overwrite<std::byte[]>(kSize)) {
         for (std::size_t i = 0; i < kSize; ++i) in[i] = static_cast<std::byte>(i * 131 + (i >> 13));
         std::memset(out.get(), 0, kSize);
     }

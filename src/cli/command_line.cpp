@@ -77,7 +77,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::ostre
     if (scramble) options.direction = Direction::Scramble;
     if (restore) options.direction = Direction::Restore;
     if (options.files.empty()) return UsageError(err, "no files given");
-    const bool readsInput = std::find(options.files.begin(), options.files.end(), kStandardInput) != options.files.end();
+    const auto& files = options.files;
+    const bool readsInput = std::find(files.begin(), files.end(), kStandardInput) != files.end();
     if (readsInput && !options.direction) {
         return UsageError(err, "standard input (-) needs -s to scramble or -d to restore it");
     }

@@ -72,8 +72,9 @@ std::string Statistics(std::uint64_t done, std::optional<std::uint64_t> total, d
     const std::string speed = rate > 0 ? Printf("%.0f MB/s", rate / 1e6) : std::string("-- MB/s");
     if (!total) return FormatBytes(done) + "  " + speed;
 
-    const auto percent = *total == 0 ? 100 : static_cast<int>(done * 100 / *total);
-    std::string line = Printf("%3.0f%%", percent) + "  " + FormatBytes(done) + " / " + FormatBytes(*total) + "  " + speed;
+    const double percent = *total == 0 ? 100 : static_cast<double>(done * 100 / *total);
+    const std::string line =
+        Printf("%3.0f%%", percent) + "  " + FormatBytes(done) + " / " + FormatBytes(*total) + "  " + speed;
     if (done >= *total) return line;
     const std::string left = rate > 0 ? FormatDuration(static_cast<double>(*total - done) / rate) : "--:--";
     return line + "  " + left + " left";
