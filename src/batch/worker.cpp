@@ -1,5 +1,6 @@
 #include "batch/worker.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "codec/names.h"
@@ -12,12 +13,21 @@ WorkerHandle g_hWorkerThread;
 
 namespace {
 
+// How soon a stop ends a pause.
+constexpr std::chrono::milliseconds kStopPollSlice{10};
+
 // True when the whole pause went by; false as soon as a stop is asked for.
+// Polled rather than waited on through the stop token: with GCC 12's
+// libstdc++ for Windows, a stop callback that runs while its waiter removes it
+// can leave the waiter blocked for good (seen under Wine).
 bool PauseUnlessStopped(const std::stop_token& stop, std::chrono::milliseconds pause) {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    return !wake.wait_for(lock, stop, pause, [] { return false; }) && !stop.stop_requested();
+    const auto until = std::chrono::steady_clock::now() + pause;
+    while (!stop.stop_requested()) {
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return true;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kStopPollSlice));
+    }
+    return false;
 }
 
 // Tries the entries from the top until one file is done; false when stopped.
