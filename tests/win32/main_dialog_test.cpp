@@ -1,0 +1,262 @@
+#include "ui/win32/z8x33dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+
+#include "batch/worker.h"
+#include "codec/names.h"
+#include "codec/scramble.h"
+#include "codec/scramble_file.h"
+#include "drop_block.h"
+#include "message_pump.h"
+#include "support/sandbox.h"
+#include "ui/win32/z8x33.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+using UniqueBitmap = UniqueHandle<HBITMAP, &::DeleteObject>;
+
+void ResetSharedState() {
+    g_listFiles.ResetContent();
+    g_progressFile.SetRange(0, 100);
+    g_progressFile.SetPos(0);
+    g_staticStatus.SetWindowText(TextFromUtf8(kStatusInitialUtf8));
+    g_staticElapsed.SetWindowText(TextFromUtf8(kElapsedInitialUtf8));
+    g_bRunning = 0;
+    g_nElapsedSeconds = 0;
+}
+
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!::GetIconInfo(icon, &info)) return 0;
+    const UniqueBitmap color(info.hbmColor), mask(info.hbmMask);
+    BITMAP bitmap{};
+    ::GetObjectW(mask.get(), sizeof(bitmap), &bitmap);
+    return bitmap.bmWidth;
+}
+
+Bytes Scrambled(Bytes bytes) {
+    TransformAt(Direction::Scramble, 0, std::as_writable_bytes(std::span(bytes)));
+    return bytes;
+}
+
+class MainDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(JoinWorker(10s));
+        ResetSharedState();
+        OpenDialog();
+    }
+    void TearDown() override {
+        StopWorker();
+        EXPECT_TRUE(JoinWorker(10s));
+        dlg_.reset();
+        PumpPending(nullptr);
+        ResetSharedState();
+    }
+
+    void OpenDialog() {
+        dlg_.reset();
+        dlg_ = std::make_unique<CZ8X33Dlg>();
+        ASSERT_TRUE(dlg_->Create());
+        hwnd_ = dlg_->GetSafeHwnd();
+        PumpPending(hwnd_);
+    }
+    HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
+
+    // As the shell drops: the dialog takes the block and frees it.
+    void Drop(const std::vector<fs::path>& paths) {
+        std::vector<std::wstring> list;
+        for (const auto& path : paths) list.push_back(path.native());
+        UniqueGlobal block = MakeDropBlock(list);
+        ASSERT_TRUE(block);
+        ::SendMessageW(hwnd_, WM_DROPFILES, reinterpret_cast<WPARAM>(block.release()), 0);
+        PumpPending(hwnd_);
+    }
+
+    void PressStart() { ::SendMessageW(Item(IDC_START), BM_CLICK, 0, 0); }
+
+    // Starts a run that lasts until stopped: its one file never turns up.
+    void StartEndlessRun() {
+        const fs::path missing = box_ / L"없는 파일.txt";
+        Drop({missing});
+        g_nElapsedSeconds = 99;
+        PressStart();
+        // The worker marks the run, then resets the count, then shows the file.
+        ASSERT_TRUE(PumpUntil(hwnd_, [&] {
+            return g_bRunning == 1 && g_nElapsedSeconds == 0 && g_staticStatus.GetWindowText() == StatusText(missing);
+        }));
+    }
+
+    std::wstring ElapsedAfterTick() {
+        ::SendMessageW(hwnd_, WM_TIMER, kElapsedTimerId, 0);
+        PumpPending(hwnd_);
+        return WindowText(Item(IDC_ELAPSED));
+    }
+
+    Sandbox box_;
+    std::unique_ptr<CZ8X33Dlg> dlg_;
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(MainDialog, OpensWithTheTemplatesControlsAndTexts) {
+    EXPECT_EQ(WindowText(hwnd_), L"Z8X33");
+    const struct {
+        int id;
+        const wchar_t* className;
+        const wchar_t* text;
+    } controls[] = {
+        {IDCANCEL, L"button", L"닫기"},
+        {IDC_FILE_LIST, L"listbox", L""},
+        {IDC_START, L"button", L"시작"},
+        {IDC_PROGRESS, L"msctls_progress32", L""},
+        {IDC_STATUS, L"static", L"진행상태"},
+        {IDC_ELAPSED, L"static", L"진행시간"},
+    };
+    for (const auto& [id, className, text] : controls) {
+        SCOPED_TRACE(id);
+        const HWND control = Item(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(ClassName(control), className);
+        EXPECT_EQ(WindowText(control), text);
+        EXPECT_TRUE(::IsWindowVisible(control));
+    }
+    EXPECT_EQ(::SendMessageW(Item(IDC_FILE_LIST), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(::SendMessageW(Item(IDC_PROGRESS), PBM_GETPOS, 0, 0), 0);
+    EXPECT_EQ(::GetFocus(), Item(IDCANCEL));
+}
+
+TEST_F(MainDialog, TakesDropsTicksAndShowsTheIconAtBothSizes) {
+    EXPECT_TRUE(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    // Only an armed timer can be killed.
+    EXPECT_TRUE(::KillTimer(hwnd_, kElapsedTimerId));
+
+    const auto big = reinterpret_cast<HICON>(::SendMessageW(hwnd_, WM_GETICON, ICON_BIG, 0));
+    const auto small = reinterpret_cast<HICON>(::SendMessageW(hwnd_, WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(IconWidth(big), ::GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(IconWidth(small), ::GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(reinterpret_cast<HICON>(::SendMessageW(hwnd_, WM_QUERYDRAGICON, 0, 0)), big);
+}
+
+TEST_F(MainDialog, ThreeDroppedKoreanNamesAreQueuedSorted) {
+    Drop({box_ / L"다.txt", box_ / L"가.txt", box_ / L"나.txt"});
+
+    const std::vector<Text> sorted = {(box_ / L"가.txt").native(), (box_ / L"나.txt").native(),
+                                      (box_ / L"다.txt").native()};
+    EXPECT_EQ(g_listFiles.Snapshot(), sorted);
+    EXPECT_EQ(ListBoxItems(Item(IDC_FILE_LIST)), sorted);
+}
+
+TEST_F(MainDialog, LaterDropsAddEveryPathWhole) {
+    Drop({box_ / L"가.txt", box_ / L"나.txt"});
+    // Longer than the old 260-character limit, in a character that sorts before 가.
+    const fs::path longPath = box_ / std::wstring(300, L'ㄱ');
+    Drop({box_ / L"b.txt", box_ / L"B.txt", box_ / L"가.txt", box_.root(), longPath});
+
+    // The shared list's order, in the native list too: a folder, a duplicate and
+    // a path that names nothing are queued like any other.
+    const std::vector<Text> expected = {box_.root().native(),           (box_ / L"B.txt").native(),
+                                        (box_ / L"b.txt").native(),     longPath.native(),
+                                        (box_ / L"가.txt").native(),    (box_ / L"가.txt").native(),
+                                        (box_ / L"나.txt").native()};
+    EXPECT_EQ(g_listFiles.Snapshot(), expected);
+    EXPECT_EQ(ListBoxItems(Item(IDC_FILE_LIST)), expected);
+}
+
+TEST_F(MainDialog, StartScramblesTheQueuedFilesBesideThem) {
+    const struct {
+        const wchar_t* name;
+        std::size_t size;
+    } files[] = {{L"가 나.txt", 70'001}, {L"다.bin", 1}, {L"빈 파일", 0}};
+    for (const auto& [name, size] : files) WriteFile(box_ / name, PatternBytes(size, static_cast<std::uint32_t>(size)));
+    Drop({box_ / files[2].name, box_ / files[0].name, box_ / files[1].name});
+
+    PressStart();
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 0 && !g_hWorkerThread.IsActive(); }));
+    PumpPending(hwnd_);
+
+    for (const auto& [name, size] : files) {
+        SCOPED_TRACE(fs::path(name).string());
+        const Bytes source = PatternBytes(size, static_cast<std::uint32_t>(size));
+        EXPECT_EQ(ReadFile(box_ / name), source);
+        EXPECT_EQ(ReadFile(ScrambledName(box_ / name)), Scrambled(source));
+    }
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_TRUE(ListBoxItems(Item(IDC_FILE_LIST)).empty());
+    // The last file stays on the label; the bar is back at its start.
+    EXPECT_EQ(WindowText(Item(IDC_STATUS)), StatusText(box_ / L"빈 파일"));
+    EXPECT_EQ(::SendMessageW(Item(IDC_PROGRESS), PBM_GETPOS, 0, 0), 0);
+}
+
+TEST_F(MainDialog, StartWithAnEmptyQueueChangesNothing) {
+    PressStart();
+    ASSERT_TRUE(JoinWorker(10s));
+    PumpPending(hwnd_);
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_EQ(WindowText(Item(IDC_STATUS)), L"진행상태");
+    EXPECT_EQ(ElapsedAfterTick(), L"진행시간");
+}
+
+TEST_F(MainDialog, ElapsedLabelCountsOnlyWhileARunGoes) {
+    // The test gives the ticks itself.
+    ASSERT_TRUE(::KillTimer(hwnd_, kElapsedTimerId));
+    EXPECT_EQ(ElapsedAfterTick(), L"진행시간");
+
+    ASSERT_NO_FATAL_FAILURE(StartEndlessRun());
+    EXPECT_EQ(ElapsedAfterTick(), L"진행시간 : 1초");
+    EXPECT_EQ(ElapsedAfterTick(), L"진행시간 : 2초");
+
+    StopWorker();
+    ASSERT_TRUE(JoinWorker(10s));
+    EXPECT_EQ(ElapsedAfterTick(), L"진행시간 : 2초");
+    EXPECT_EQ(g_nElapsedSeconds.load(), 2);
+
+    g_listFiles.ResetContent();
+    ASSERT_NO_FATAL_FAILURE(StartEndlessRun());
+    EXPECT_EQ(ElapsedAfterTick(), L"진행시간 : 1초");
+}
+
+TEST_F(MainDialog, CloseEscAndEnterEndTheDialog) {
+    const struct {
+        const char* name;
+        void (*press)(HWND dialog);
+        INT_PTR result;
+        bool stopsTheRun;  // Enter leaves the stop to the program's end
+    } cases[] = {
+        {"Close", [](HWND d) { ::SendMessageW(::GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL, true},
+        {"Esc", [](HWND d) { ::PostMessageW(::GetDlgItem(d, IDC_FILE_LIST), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL,
+         true},
+        {"Enter in the list", [](HWND d) { ::PostMessageW(::GetDlgItem(d, IDC_FILE_LIST), WM_KEYDOWN, VK_RETURN, 0); },
+         IDOK, false},
+    };
+    for (const auto& [name, press, result, stopsTheRun] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(OpenDialog());
+        g_listFiles.ResetContent();
+        ASSERT_NO_FATAL_FAILURE(StartEndlessRun());
+        ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_FILE_LIST)), TRUE);
+
+        press(hwnd_);
+        ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !::IsWindow(hwnd_); }));
+        EXPECT_EQ(dlg_->GetResult(), result);
+        if (stopsTheRun) {
+            EXPECT_TRUE(JoinWorker(10s));
+        } else {
+            EXPECT_TRUE(g_hWorkerThread.IsActive());
+            EXPECT_EQ(CZ8X33App().ExitInstance(), 0);
+            EXPECT_FALSE(g_hWorkerThread.IsActive());
+        }
+        // Stopped, not done: the file keeps its place in the queue.
+        EXPECT_EQ(g_listFiles.GetCount(), 1);
+    }
+}
+
+}  // namespace
