@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/worker.h"
+#include "message_pump.h"
 #include "ui/win32/windows_api.h"
 #include "resource.h"
 
@@ -12,9 +13,7 @@ namespace {
 HWND g_openDialog = nullptr;
 
 BOOL CALLBACK FindMainDialog(HWND window, LPARAM) {
-    wchar_t title[16]{};
-    ::GetWindowTextW(window, title, 16);
-    if (std::wstring_view(title) != L"Z8X33" || !::GetDlgItem(window, IDC_START)) return TRUE;
+    if (WindowText(window) != L"Z8X33" || !::GetDlgItem(window, IDC_START)) return TRUE;
     g_openDialog = window;
     return FALSE;
 }

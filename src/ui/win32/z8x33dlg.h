@@ -5,8 +5,6 @@
 // Threads: constructed, run and destroyed on the UI thread; every handler runs
 // there too. The worker reaches the window only through the shared controls.
 
-#include <chrono>
-
 #include "ui/win32/windows_api.h"
 
 #include "resource.h"
