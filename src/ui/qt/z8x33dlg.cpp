@@ -11,10 +11,10 @@
 #include <QSysInfo>
 #include <QUrl>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "batch/elapsed_clock.h"
 #include "batch/worker.h"
 #include "resource.h"
 #include "ui/controls/shared_controls.h"
@@ -26,8 +26,6 @@ static void InitZ8X33Resources() { Q_INIT_RESOURCE(z8x33); }
 
 namespace {
 
-// "진행시간 : %d초": elapsed time : n seconds.
-constexpr const char* kElapsedFormatUtf8 = "진행시간 : %d초";
 
 bool IsThisMachine(const QString& host) {
     return host.isEmpty() || host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
@@ -234,11 +232,7 @@ void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
 
 void CZ8X33Dlg::OnTimer(int nIDEvent) {
     (void)nIDEvent;  // not examined
-    if (g_bRunning.load() != 1) return;  // between runs the label keeps its text
-    const int seconds = g_nElapsedSeconds.fetch_add(1) + 1;
-    char text[256] = {};
-    std::snprintf(text, sizeof text, kElapsedFormatUtf8, seconds);
-    g_staticElapsed.SetWindowText(TextFromUtf8(text));
+    CountElapsedSecond();
 }
 
 QWidget* CZ8X33Dlg::GetDlgItem(int nID) const {

@@ -5,7 +5,7 @@
 #include "batch/worker.h"
 #include "ui/controls/shared_controls.h"
 #include "ui/win32/drop_files.h"
-#include "ui/win32/elapsed_text.h"
+#include "batch/elapsed_clock.h"
 #include "ui/win32/paint_dc.h"
 
 namespace {
@@ -87,8 +87,4 @@ void CZ8X33Dlg::OnBnClickedCancel() {
     CDialogEx::OnCancel();
 }
 
-// Counts only while a run goes; afterwards the label keeps its last value.
-void CZ8X33Dlg::OnTimer(UINT_PTR) {
-    if (g_bRunning.load() != 1) return;
-    g_staticElapsed.SetWindowText(ElapsedText(++g_nElapsedSeconds));
-}
+void CZ8X33Dlg::OnTimer(UINT_PTR) { CountElapsedSecond(); }
