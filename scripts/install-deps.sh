@@ -8,8 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev fonts-noto-cjk fonts-nanum
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth icoutils imagemagick
-  util-linux
+  wine wine64 xvfb xauth xdotool icoutils imagemagick
+  util-linux time
 )
 
 missing=()

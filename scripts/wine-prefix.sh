@@ -12,5 +12,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
       /v "$font" /d NanumGothic /f >/dev/null 2>&1 || true
   done
+  # Without a window manager Wine waits on every managed window it destroys.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -w 2>/dev/null || true
 fi
