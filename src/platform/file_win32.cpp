@@ -132,23 +132,6 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
     return {};
 }
 
-PendingFile::PendingFile(PendingFile&& other) noexcept
-    : file_(std::move(other.file_)),
-      path_(std::exchange(other.path_, {})),
-      target_(std::exchange(other.target_, {})) {}
-
-PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
-    if (this != &other) {
-        Discard();
-        file_ = std::move(other.file_);
-        path_ = std::exchange(other.path_, {});
-        target_ = std::exchange(other.target_, {});
-    }
-    return *this;
-}
-
-PendingFile::~PendingFile() { Discard(); }
-
 void PendingFile::Discard() noexcept {
     if (!path_.empty() && file_.IsOpen()) {
         // Deleting through our own handle: by name it would fail, since we share nothing.

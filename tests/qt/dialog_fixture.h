@@ -25,6 +25,7 @@
 #include "batch/worker.h"
 #include "resource.h"
 #include "support/sandbox.h"
+#include "support/shared_state.h"
 #include "ui/controls/shared_controls.h"
 #include "ui/qt/control_views.h"
 #include "ui/qt/z8x33dlg.h"
@@ -40,6 +41,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* os) {
 namespace qt_testing {
 
 namespace fs = std::filesystem;
+using testing_support::ResetSharedState;
 using namespace std::chrono_literals;
 
 inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
@@ -68,16 +70,6 @@ inline QMimeData* UrlsOf(const std::vector<fs::path>& paths) {
     for (const auto& p : paths) urls.push_back(QUrl::fromLocalFile(Q(p)));
     mime->setUrls(urls);
     return mime;
-}
-
-inline void ResetSharedState() {
-    g_listFiles.ResetContent();
-    g_progressFile.SetRange(0, 100);
-    g_progressFile.SetPos(0);
-    g_staticStatus.SetWindowText(TextFromUtf8(kStatusInitialUtf8));
-    g_staticElapsed.SetWindowText(TextFromUtf8(kElapsedInitialUtf8));
-    g_bRunning = 0;
-    g_nElapsedSeconds = 0;
 }
 
 class DialogTest : public ::testing::Test {

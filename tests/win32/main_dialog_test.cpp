@@ -12,6 +12,7 @@
 #include "drop_block.h"
 #include "message_pump.h"
 #include "support/sandbox.h"
+#include "support/shared_state.h"
 #include "ui/win32/z8x33.h"
 
 namespace {
@@ -21,16 +22,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 using UniqueBitmap = UniqueHandle<HBITMAP, &::DeleteObject>;
-
-void ResetSharedState() {
-    g_listFiles.ResetContent();
-    g_progressFile.SetRange(0, 100);
-    g_progressFile.SetPos(0);
-    g_staticStatus.SetWindowText(TextFromUtf8(kStatusInitialUtf8));
-    g_staticElapsed.SetWindowText(TextFromUtf8(kElapsedInitialUtf8));
-    g_bRunning = 0;
-    g_nElapsedSeconds = 0;
-}
 
 int IconWidth(HICON icon) {
     ICONINFO info{};

@@ -1,0 +1,20 @@
+#pragma once
+// Puts the shared controls and the run state back as the program starts with
+// them, so window tests do not see what an earlier test left.
+
+#include "batch/worker.h"
+#include "ui/controls/shared_controls.h"
+
+namespace testing_support {
+
+inline void ResetSharedState() {
+    g_listFiles.ResetContent();
+    g_progressFile.SetRange(0, 100);
+    g_progressFile.SetPos(0);
+    g_staticStatus.SetWindowText(TextFromUtf8(kStatusInitialUtf8));
+    g_staticElapsed.SetWindowText(TextFromUtf8(kElapsedInitialUtf8));
+    g_bRunning = 0;
+    g_nElapsedSeconds = 0;
+}
+
+}  // namespace testing_support
