@@ -86,6 +86,11 @@ public:
     std::error_code CommitReplacing(File& heldTarget) noexcept;
 
 private:
+    // Tries before giving up on names that already exist.
+    static constexpr int kNameAttempts = 16;
+    // A short hidden random name in `target`'s folder: it must fit wherever
+    // the target's own name fits.
+    static std::filesystem::path CandidateName(const std::filesystem::path& target);
     void Discard() noexcept;
 
     File file_;

@@ -1,9 +1,7 @@
 #include "platform/file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,13 +35,6 @@ std::error_code OpenRegularLocked(const std::filesystem::path& path, int access,
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(LastError());
     return {};
-}
-
-std::string RandomSuffix() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(rng()));
-    return text;
 }
 
 }  // namespace
@@ -152,10 +143,8 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const F
     if (::fstat(FileAccess::Handle(permissionsFrom), &st) != 0) return LastError();
     const mode_t mode = st.st_mode & 0777;
     try {
-        const auto folder = target.parent_path();
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            // A short hidden name: it must fit wherever the target's name fits.
-            auto candidate = folder / (".z8x-" + RandomSuffix() + ".part");
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            auto candidate = CandidateName(target);
             // O_EXCL with O_CREAT never follows a link at the last component.
             const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                   S_IRUSR | S_IWUSR);

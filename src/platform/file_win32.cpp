@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -42,14 +41,6 @@ std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HAN
     }
     out = h;
     return {};
-}
-
-std::wstring RandomSuffix() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    const auto value = rng();
-    std::wstring text(16, L'0');
-    for (int i = 15, shift = 0; i >= 0; --i, shift += 4) text[i] = L"0123456789abcdef"[(value >> shift) & 0xF];
-    return text;
 }
 
 }  // namespace
@@ -147,9 +138,12 @@ void PendingFile::Discard() noexcept {
 std::error_code PendingFile::Create(const std::filesystem::path& target, const File&,
                                     PendingFile& out) noexcept {
     try {
-        const auto folder = target.parent_path();
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            auto candidate = folder / (L".z8x-" + RandomSuffix() + L".part");
+        // The rename by handle wants a full path.
+        std::error_code ec;
+        auto fullTarget = std::filesystem::absolute(target, ec);
+        if (ec) return ec;
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            auto candidate = CandidateName(fullTarget);
             HANDLE h = ::CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
             if (h == INVALID_HANDLE_VALUE) {
@@ -159,8 +153,7 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const F
             PendingFile pending;
             pending.file_ = FileAccess::Adopt(h);
             pending.path_ = std::move(candidate);
-            // The rename by handle wants a full path.
-            pending.target_ = std::filesystem::absolute(target);
+            pending.target_ = std::move(fullTarget);
             out = std::move(pending);
             return {};
         }

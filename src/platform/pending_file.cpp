@@ -1,5 +1,8 @@
 #include "platform/file.h"
 
+#include <cstdint>
+#include <random>
+#include <string>
 #include <utility>
 
 // Ownership of a pending file is the same everywhere; only discarding it differs.
@@ -21,5 +24,13 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
 }
 
 PendingFile::~PendingFile() { Discard(); }
+
+std::filesystem::path PendingFile::CandidateName(const std::filesystem::path& target) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::uint64_t value = rng();
+    std::string hex(16, '0');
+    for (auto it = hex.rbegin(); it != hex.rend(); ++it, value >>= 4) *it = "0123456789abcdef"[value & 0xF];
+    return target.parent_path() / (".z8x-" + hex + ".part");
+}
 
 }  // namespace z8x::platform
