@@ -55,3 +55,8 @@ void StartWorker(const WorkerSettings& settings = {});
 void StopWorker();
 // For the program's end, after the window has closed.
 bool JoinWorker(std::chrono::milliseconds bound);
+
+// How long the program's end waits for a stopped worker to leave the file in
+// hand (it stops at the next block boundary, well within this). Past it the
+// process ends at once rather than tear down statics under a live thread.
+inline constexpr std::chrono::milliseconds kWorkerJoinBound{5000};

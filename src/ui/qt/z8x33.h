@@ -4,13 +4,7 @@
 // reads no command line of its own (Qt gets none either) and stores no settings.
 
 #include <QApplication>
-#include <chrono>
 #include <memory>
-
-// How long the program's end waits for a stopped worker to leave the file in
-// hand (it stops at the next block boundary, well within this). Past it the
-// process ends at once rather than tear down statics under a live thread.
-inline constexpr std::chrono::milliseconds kWorkerJoinBound{5000};
 
 class CZ8X33App {
 public:

@@ -63,6 +63,16 @@ std::optional<Qt::DropAction> AcceptableAction(const QDropEvent* event) {
     return std::nullopt;
 }
 
+// Tells the drag source, while it hovers, whether and how a drop would be taken.
+void AnswerDrag(QDragMoveEvent* event) {
+    if (const auto action = AcceptableAction(event)) {
+        event->setDropAction(*action);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 Qt::Alignment AlignmentOf(const TemplateControl& control) {
     const Qt::Alignment horizontal = control.kind == ControlKind::RightText ? Qt::AlignRight : Qt::AlignLeft;
     return horizontal | (control.centreVertically ? Qt::AlignVCenter : Qt::AlignTop);
@@ -243,23 +253,9 @@ QWidget* CZ8X33Dlg::GetDlgItem(int nID) const {
     return nullptr;
 }
 
-void CZ8X33Dlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (const auto action = AcceptableAction(event)) {
-        event->setDropAction(*action);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
+void CZ8X33Dlg::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(event); }
 
-void CZ8X33Dlg::dragMoveEvent(QDragMoveEvent* event) {
-    if (const auto action = AcceptableAction(event)) {
-        event->setDropAction(*action);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
+void CZ8X33Dlg::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(event); }
 
 void CZ8X33Dlg::dropEvent(QDropEvent* event) {
     const auto action = AcceptableAction(event);

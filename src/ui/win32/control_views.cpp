@@ -1,6 +1,5 @@
 #include "ui/win32/control_views.h"
 
-
 #include "ui/win32/list_edit.h"
 
 ControlView::ControlView(SharedControl& model, HWND dialog, int id)

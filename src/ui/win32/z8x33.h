@@ -3,13 +3,8 @@
 //
 // Threads: both members run on the program's main thread, the UI thread.
 
-#include <chrono>
 
 #include "ui/win32/win_app.h"
-
-// How long the end of the program waits for a stopped worker to finish its
-// block before the process ends without it.
-inline constexpr std::chrono::milliseconds kWorkerJoinBound{5000};
 
 class CZ8X33App : public CWinApp {
 public:

@@ -2,10 +2,10 @@
 
 #include <iterator>
 
+#include "batch/elapsed_clock.h"
 #include "batch/worker.h"
 #include "ui/controls/shared_controls.h"
 #include "ui/win32/drop_files.h"
-#include "batch/elapsed_clock.h"
 #include "ui/win32/paint_dc.h"
 
 namespace {
