@@ -3,7 +3,7 @@
 #include <string>
 
 #include "batch/worker.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 Text ElapsedText(int seconds) {
     return TextFromUtf8("진행시간 : " + std::to_string(seconds) + "초");

@@ -5,7 +5,7 @@
 
 #include "codec/names.h"
 #include "codec/scramble_file.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};
 std::atomic<int> g_nElapsedSeconds{0};

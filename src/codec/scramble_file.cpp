@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "codec/names.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 namespace {
 

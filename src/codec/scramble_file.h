@@ -6,7 +6,7 @@
 #include <stop_token>
 
 #include "codec/file_pass.h"
-#include "ui/controls/text.h"
+#include "controls/text.h"
 
 // 1 when the file is done, 0 when it is not (the reason goes to `why`, if given).
 int ScrambleFile(const std::filesystem::path& path, std::stop_token stop = {}, PassResult* why = nullptr);

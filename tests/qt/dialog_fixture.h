@@ -26,7 +26,7 @@
 #include "resource.h"
 #include "support/sandbox.h"
 #include "support/shared_state.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
 #include "ui/qt/z8x33dlg.h"
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 // them, so window tests do not see what an earlier test left.
 
 #include "batch/worker.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 
 #include "codec/scramble_file.h"
 #include "support/sandbox.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The view side of the shared controls (ui/controls): a widget that shows one
+// The view side of the shared controls (src/controls): a widget that shows one
 // control's state.
 //
 // A control tells its view of every change on the thread that made it, often
@@ -11,7 +11,7 @@
 #include <QObject>
 #include <atomic>
 
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 class QLabel;
 class QListWidget;

@@ -17,7 +17,7 @@
 #include "batch/elapsed_clock.h"
 #include "batch/worker.h"
 #include "resource.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in a

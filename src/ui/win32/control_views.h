@@ -12,7 +12,7 @@
 
 #include "ui/win32/windows_api.h"
 
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 // Posted to the dialog; wParam is the control's id.
 inline constexpr UINT kRefreshControlMessage = WM_APP + 0x33;

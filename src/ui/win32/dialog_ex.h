@@ -11,7 +11,7 @@
 
 #include "ui/win32/windows_api.h"
 
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 #include "ui/win32/control_views.h"
 #include "ui/win32/message_map.h"
 

@@ -4,7 +4,7 @@
 
 #include "batch/elapsed_clock.h"
 #include "batch/worker.h"
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 #include "ui/win32/drop_files.h"
 #include "ui/win32/paint_dc.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A label whose text either thread may set.
 
-#include "ui/controls/shared_control.h"
-#include "ui/controls/text.h"
+#include "controls/shared_control.h"
+#include "controls/text.h"
 
 class CStatic : public SharedControl {
 public:

@@ -1,4 +1,4 @@
-#include "ui/controls/progress_ctrl.h"
+#include "controls/progress_ctrl.h"
 
 #include <algorithm>
 

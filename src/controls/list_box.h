@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/controls/shared_control.h"
-#include "ui/controls/text.h"
+#include "controls/shared_control.h"
+#include "controls/text.h"
 
 class CListBox : public SharedControl {
 public:

@@ -1,4 +1,4 @@
-#include "ui/controls/text.h"
+#include "controls/text.h"
 
 Text TextFromUtf8(std::string_view utf8) {
     if constexpr (sizeof(Text::value_type) == 1) {

@@ -1,4 +1,4 @@
-#include "ui/controls/shared_control.h"
+#include "controls/shared_control.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/controls/shared_controls.h"
+#include "controls/shared_controls.h"
 
 CListBox g_listFiles;
 CProgressCtrl g_progressFile;

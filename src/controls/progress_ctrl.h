@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/controls/shared_control.h"
+#include "controls/shared_control.h"
 
 class CProgressCtrl : public SharedControl {
 public:

@@ -1,4 +1,4 @@
-#include "ui/controls/static_text.h"
+#include "controls/static_text.h"
 
 void CStatic::SetWindowText(const Text& text) {
     {

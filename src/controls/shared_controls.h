@@ -2,9 +2,9 @@
 // The four controls that the window, the worker and the file pass share. They
 // live for the whole program and work with no window bound to them.
 
-#include "ui/controls/list_box.h"
-#include "ui/controls/progress_ctrl.h"
-#include "ui/controls/static_text.h"
+#include "controls/list_box.h"
+#include "controls/progress_ctrl.h"
+#include "controls/static_text.h"
 
 extern CListBox g_listFiles;         // the queue
 extern CProgressCtrl g_progressFile; // blocks of the file in hand

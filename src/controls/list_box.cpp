@@ -1,4 +1,4 @@
-#include "ui/controls/list_box.h"
+#include "controls/list_box.h"
 
 #include <algorithm>
 #include <compare>

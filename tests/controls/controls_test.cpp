@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "support/recorders.h"
-#include "ui/controls/list_box.h"
-#include "ui/controls/progress_ctrl.h"
-#include "ui/controls/text.h"
+#include "controls/list_box.h"
+#include "controls/progress_ctrl.h"
+#include "controls/text.h"
 
 namespace {
 
