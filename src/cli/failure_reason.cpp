@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/errors.h"
+
 namespace {
 
 std::string Display(const std::filesystem::path& path) { return path.empty() ? std::string(".") : path.string(); }
@@ -14,10 +16,10 @@ std::string WithOsReason(std::string phrase, std::error_code ec) {
 
 // What opening a source may run into, in the words a user expects for it.
 std::string SourceOpenReason(std::error_code ec) {
-    // The platform layer reports a lock held by someone else as busy, and a
-    // pipe or device as an invalid argument.
-    if (ec == std::errc::device_or_resource_busy) return "in use by another program";
-    if (ec == std::errc::invalid_argument) return "not a regular file";
+    using z8x::platform::ErrorKind;
+    const ErrorKind kind = z8x::platform::ClassifyError(ec);
+    if (kind == ErrorKind::InUse) return "in use by another program";
+    if (kind == ErrorKind::NotRegular) return "not a regular file";
     if (!ec) return DescribePassError(PassError::SourceOpen);
     return OsReason(ec);
 }

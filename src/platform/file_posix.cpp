@@ -1,5 +1,7 @@
 #include "platform/file.h"
 
+#include "platform/errors.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,11 +28,10 @@ std::error_code OpenRegularLocked(const std::filesystem::path& path, int access,
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(LastError());
     if (S_ISDIR(st.st_mode)) return fail(std::make_error_code(std::errc::is_a_directory));
-    if (!S_ISREG(st.st_mode)) return fail(std::make_error_code(std::errc::invalid_argument));
+    if (!S_ISREG(st.st_mode)) return fail(make_error_code(FileError::NotRegularFile));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        return fail(err == EWOULDBLOCK ? std::make_error_code(std::errc::device_or_resource_busy)
-                                       : std::error_code{err, std::generic_category()});
+        return fail(err == EWOULDBLOCK ? make_error_code(FileError::InUse) : std::error_code{err, std::generic_category()});
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(LastError());

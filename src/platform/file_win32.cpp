@@ -1,5 +1,7 @@
 #include "platform/file.h"
 
+#include "platform/errors.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -23,16 +25,33 @@ bool IsMissing(const std::error_code& ec) noexcept {
            (ec.value() == ERROR_FILE_NOT_FOUND || ec.value() == ERROR_PATH_NOT_FOUND);
 }
 
+// Why CreateFileW refused `path`: a folder is refused as "access denied", and
+// a file someone holds in a way the system's own words make hard to read.
+std::error_code OpenError(const std::filesystem::path& path) noexcept {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return make_error_code(FileError::InUse);
+    if (error == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return std::make_error_code(std::errc::is_a_directory);
+        }
+    }
+    return {static_cast<int>(error), std::system_category()};
+}
+
 // Share mode 0: no other opener may read, write or delete the file while we hold it.
 std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HANDLE& out) noexcept {
     HANDLE h = ::CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return LastError();
+    if (h == INVALID_HANDLE_VALUE) return OpenError(path);
     BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info)) {
         ::CloseHandle(h);
-        return std::make_error_code(std::errc::invalid_argument);
+        return make_error_code(FileError::NotRegularFile);
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ::CloseHandle(h);
+        return std::make_error_code(std::errc::is_a_directory);
     }
     // Windows refuses this open by itself; Wine running as root does not.
     if ((access & GENERIC_WRITE) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {

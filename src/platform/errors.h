@@ -1,0 +1,41 @@
+#pragma once
+// Why a file operation failed, in kinds that every front-end words the same
+// way whatever the OS said. The platform layer reports its own two refusals
+// (not a regular file, held by another program) in its own category, so a
+// lock reads alike on every platform and for source and destination alike.
+
+#include <system_error>
+
+namespace z8x::platform {
+
+enum class FileError {
+    NotRegularFile = 1,  // a FIFO, socket or device where a file was wanted
+    InUse,               // another program holds the file or its lock
+};
+
+const std::error_category& FileErrorCategory() noexcept;
+
+inline std::error_code make_error_code(FileError e) noexcept { return {static_cast<int>(e), FileErrorCategory()}; }
+
+enum class ErrorKind {
+    None,
+    NotFound,
+    IsFolder,
+    NotRegular,
+    AccessDenied,
+    InUse,
+    ReadOnlyFileSystem,
+    NoSpace,
+    TooLarge,  // past the file system's or the process's file-size limit
+    NoMemory,
+    NameTooLong,
+    Io,
+    Other,
+};
+
+ErrorKind ClassifyError(std::error_code ec) noexcept;
+
+}  // namespace z8x::platform
+
+template <>
+struct std::is_error_code_enum<z8x::platform::FileError> : std::true_type {};
