@@ -1,6 +1,8 @@
 #pragma once
 // How a pass names the file it writes, and how a scrambled file is told apart.
-// Names count characters: UTF-8 sequences on POSIX, surrogate pairs on Windows.
+// Names count characters: well-formed UTF-8 sequences on POSIX, surrogate pairs
+// on Windows, and every unit outside one (names need not be valid text) as a
+// character of its own.
 
 #include <filesystem>
 
