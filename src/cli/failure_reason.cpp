@@ -46,6 +46,7 @@ std::string FailureReason(const PassResult& result, const std::filesystem::path&
         case PassError::Stopped: return "interrupted";
         case PassError::NoMemory:
         case PassError::SourceChanged: return DescribePassError(result.error);
+        case PassError::DestinationExists:
         case PassError::Read:
         case PassError::Write:
         case PassError::None: break;

@@ -49,6 +49,25 @@ PassResult CopyTransformed(Direction direction, File& source, File& sink, std::u
     return {};
 }
 
+// Gives the finished file the destination's name.
+PassResult Commit(PendingFile& out, File& heldDestination, bool destinationExisted,
+                  const std::filesystem::path& destination, const PassOptions& options) {
+    if (!destinationExisted) {
+        const std::error_code ec = out.CommitAsNew();
+        if (!ec) return {};
+        if (ec != std::errc::file_exists) return Fail(PassError::Replace, ec);
+        // Someone made the destination while we wrote it.
+        if (!options.replaceExisting) return Fail(PassError::DestinationExists, ec);
+    }
+    if (options.setAsideReplaced) {
+        // Let go of the old file first: moving it may need to open it.
+        heldDestination.Close();
+        if (auto ec = options.setAsideReplaced(destination)) return Fail(PassError::Replace, ec);
+    }
+    if (auto ec = out.CommitReplacing(heldDestination)) return Fail(PassError::Replace, ec);
+    return {};
+}
+
 }  // namespace
 
 const char* DescribePassError(PassError error) noexcept {
@@ -62,6 +81,7 @@ const char* DescribePassError(PassError error) noexcept {
         case PassError::SourceChanged: return "the file changed while it was read";
         case PassError::Write: return "write error";
         case PassError::Replace: return "cannot replace the destination";
+        case PassError::DestinationExists: return "the destination already exists";
         case PassError::Stopped: return "stopped";
     }
     return "unknown error";
@@ -75,6 +95,8 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
 
     File in;
     if (auto ec = z8x::platform::OpenSourceExclusive(source, in)) return Fail(PassError::SourceOpen, ec);
+    z8x::platform::SourceStamp stamp;
+    if (auto ec = z8x::platform::ReadStamp(in, stamp)) return Fail(PassError::Read, ec);
     // Refuse at once what we could not replace at the end: a read-only file, a
     // folder of that name, a file someone else holds.
     File heldDestination;
@@ -82,8 +104,11 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     if (auto ec = z8x::platform::OpenExistingForWriteExclusive(destination, heldDestination, destinationExists)) {
         return Fail(PassError::DestinationOpen, ec);
     }
+    if (destinationExists && !options.replaceExisting) {
+        return Fail(PassError::DestinationExists, std::make_error_code(std::errc::file_exists));
+    }
     PendingFile out;
-    if (auto ec = PendingFile::Create(destination, in, out)) return Fail(PassError::TemporaryCreate, ec);
+    if (auto ec = PendingFile::Create(destination, stamp, out)) return Fail(PassError::TemporaryCreate, ec);
 
     std::uint64_t size = 0;
     if (auto ec = in.Size(size)) return Fail(PassError::Read, ec);
@@ -98,9 +123,7 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
 
     observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
     PassResult result = CopyTransformed(direction, in, out.file(), size, {buffer.get(), bufferSize}, options, observer);
-    if (result.ok()) {
-        if (auto ec = out.CommitReplacing(heldDestination)) result = Fail(PassError::Replace, ec);
-    }
+    if (result.ok()) result = Commit(out, heldDestination, destinationExists, destination, options);
     observer.BlocksDone(0);
     return result;
 }

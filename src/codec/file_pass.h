@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stop_token>
 #include <system_error>
 
@@ -25,6 +26,7 @@ enum class PassError {
     SourceChanged,    // the source grew or shrank while we read it
     Write,
     Replace,          // the finished file could not take the destination's place
+    DestinationExists,  // and the caller asked not to replace it
     Stopped,
 };
 
@@ -59,9 +61,18 @@ struct PassOptions {
     // Looked at before every request: a stopped pass leaves no trace.
     std::stop_token stop;
     PassObserver* observer = nullptr;
+    // False: a destination that exists, at the start or by the time the new
+    // file is complete, is left alone and the pass fails with DestinationExists.
+    bool replaceExisting = true;
+    // Called on the pass's thread just before an existing destination is
+    // replaced, to keep the old file somewhere the user can find it. An error
+    // fails the pass (Replace) with the old file left where it is.
+    std::function<std::error_code(const std::filesystem::path& replaced)> setAsideReplaced;
 };
 
 // Writes `destination` only when every byte of `source` went through; until then
-// an existing destination stays exactly as it was. `source` is never changed.
+// an existing destination stays exactly as it was, and no end of the process
+// leaves a partial file behind. The new file has the source's dates (and
+// permission bits and, for root, owner on POSIX). `source` is never changed.
 PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
                        const std::filesystem::path& destination, const PassOptions& options);

@@ -4,11 +4,21 @@
 #include <limits>
 
 #include "codec/names.h"
+#include "platform/trash.h"
 #include "controls/shared_controls.h"
 
 namespace {
 
 constexpr const char* kInProgressUtf8 = "파일 진행중";  // "file in progress"
+
+// A file the window replaces (a newer original beside its twin, an old twin)
+// goes to the trash, where the user can get it back. Where no trash can take
+// it, it is replaced as it always was.
+std::error_code MoveReplacedToTrash(const std::filesystem::path& replaced) {
+    const std::error_code ec = z8x::platform::MoveToTrash(replaced);
+    if (ec == std::errc::operation_not_supported || ec == std::errc::no_such_file_or_directory) return {};
+    return ec;
+}
 
 int RunWindowPass(Direction direction, const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
     PassResult result;
@@ -17,6 +27,7 @@ int RunWindowPass(Direction direction, const std::filesystem::path& path, std::s
         PassOptions options;
         options.stop = std::move(stop);
         options.observer = &progress;
+        options.setAsideReplaced = MoveReplacedToTrash;
         const auto destination = direction == Direction::Scramble ? ScrambledName(path) : RestoredName(path);
         result = RunFilePass(direction, path, destination, options);
     } catch (const std::bad_alloc&) {

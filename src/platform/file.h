@@ -61,8 +61,28 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
 std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
                                               bool& existed) noexcept;
 
-// A new file beside `target`, written in full before it takes `target`'s place in
-// one atomic rename. Destroyed uncommitted, it removes itself.
+// What a new file takes over from its source besides the bytes: the dates,
+// and on POSIX the permission bits and (for root) the owner. Read when the
+// source is opened, before reading it can move its access time.
+struct SourceStamp {
+#ifdef _WIN32
+    std::uint64_t accessTime = 0;  // FILETIME ticks
+    std::uint64_t writeTime = 0;
+#else
+    std::uint32_t mode = 0600;
+    std::int64_t accessSeconds = 0, accessNanoseconds = 0;
+    std::int64_t writeSeconds = 0, writeNanoseconds = 0;
+    std::uint32_t owner = 0, group = 0;
+#endif
+};
+
+std::error_code ReadStamp(const File& source, SourceStamp& out) noexcept;
+
+// A new file in `target`'s folder that gets `target`'s name only when it is
+// complete. Until then it has no name where the platform allows (an unnamed
+// O_TMPFILE file on Linux), or a hidden one that the system deletes when the
+// last handle goes (delete-on-close on Windows), so no end of the process,
+// not even a kill, leaves it behind. Destroyed uncommitted, it goes.
 class PendingFile {
 public:
     PendingFile() = default;
@@ -72,18 +92,27 @@ public:
     PendingFile& operator=(PendingFile&& other) noexcept;
     ~PendingFile();
 
-    // Created exclusively in `target`'s folder, never through a link; it takes the
-    // permission bits of `permissionsFrom` where the platform has them.
-    static std::error_code Create(const std::filesystem::path& target, const File& permissionsFrom,
+    // Created exclusively in `target`'s folder, never through a link. `stamp`
+    // is given to the file: its permission bits at once, its dates (and owner)
+    // at the commit, after the last write.
+    static std::error_code Create(const std::filesystem::path& target, const SourceStamp& stamp,
                                   PendingFile& out) noexcept;
 
     File& file() noexcept { return file_; }
-    const std::filesystem::path& path() const noexcept { return path_; }
 
-    // Puts this file in `target`'s place. `heldTarget` is the caller's exclusive
-    // handle on the old target, if any: kept until the replace where the platform
-    // allows it, released first where it does not.
+    // Names the file `target` only if nothing has that name: file_exists when
+    // something does (it may have appeared since the pass began).
+    std::error_code CommitAsNew() noexcept;
+
+    // Puts this file in `target`'s place, replacing what is there in one
+    // rename, once the new bytes are on disk. `heldTarget`, the caller's
+    // exclusive handle on the old file if any, is released by the time the
+    // call returns.
     std::error_code CommitReplacing(File& heldTarget) noexcept;
+
+    // Tests only: make Create use the named fallback, as on file systems that
+    // refuse unnamed files.
+    static void UseNamedFilesForTesting(bool named) noexcept;
 
 private:
     // Tries before giving up on names that already exist.
@@ -91,11 +120,15 @@ private:
     // A short hidden random name in `target`'s folder: it must fit wherever
     // the target's own name fits.
     static std::filesystem::path CandidateName(const std::filesystem::path& target);
+    // Dates and owner of the source, after the last write.
+    void ApplyStamp() noexcept;
     void Discard() noexcept;
 
     File file_;
+    // Empty while the file has no name.
     std::filesystem::path path_;
     std::filesystem::path target_;
+    SourceStamp stamp_;
 };
 
 }  // namespace z8x::platform

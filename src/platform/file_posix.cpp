@@ -2,7 +2,10 @@
 
 #include "platform/errors.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -130,7 +133,54 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
     return {};
 }
 
+namespace {
+
+// Set by tests to exercise the named fallback on a file system that has none.
+std::atomic<bool> g_namedPendingFiles{false};
+
+// The file system has no unnamed files: fall back to a named one.
+bool RefusesUnnamed(int err) noexcept { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+// "/proc/self/fd/N": a path to an open file that linkat can name.
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    auto folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// An unnamed file in `folder`, or -1 with errno set. Refused too (EOPNOTSUPP)
+// where /proc is missing, since the file could then never be named.
+int OpenUnnamed(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return -1;
+    if (::access(ProcPath(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::error_code ReadStamp(const File& source, SourceStamp& out) noexcept {
+    struct stat st {};
+    if (::fstat(FileAccess::Handle(source), &st) != 0) return LastError();
+    out.mode = st.st_mode & 0777;
+    out.accessSeconds = st.st_atim.tv_sec;
+    out.accessNanoseconds = st.st_atim.tv_nsec;
+    out.writeSeconds = st.st_mtim.tv_sec;
+    out.writeNanoseconds = st.st_mtim.tv_nsec;
+    out.owner = st.st_uid;
+    out.group = st.st_gid;
+    return {};
+}
+
+void PendingFile::UseNamedFilesForTesting(bool named) noexcept { g_namedPendingFiles.store(named); }
+
 void PendingFile::Discard() noexcept {
+    // An unnamed file goes with its descriptor.
     if (!path_.empty()) {
         ::unlink(path_.c_str());
         path_.clear();
@@ -138,46 +188,101 @@ void PendingFile::Discard() noexcept {
     file_.Close();
 }
 
-std::error_code PendingFile::Create(const std::filesystem::path& target, const File& permissionsFrom,
+std::error_code PendingFile::Create(const std::filesystem::path& target, const SourceStamp& stamp,
                                     PendingFile& out) noexcept {
-    struct stat st {};
-    if (::fstat(FileAccess::Handle(permissionsFrom), &st) != 0) return LastError();
-    const mode_t mode = st.st_mode & 0777;
     try {
-        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        PendingFile pending;
+        pending.target_ = target;
+        pending.stamp_ = stamp;
+        int fd = -1;
+        if (!g_namedPendingFiles.load()) {
+            fd = OpenUnnamed(FolderOf(target));
+            if (fd < 0 && !RefusesUnnamed(errno)) return LastError();
+        }
+        for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
             auto candidate = CandidateName(target);
             // O_EXCL with O_CREAT never follows a link at the last component.
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  S_IRUSR | S_IWUSR);
-            if (fd < 0) {
-                if (errno == EEXIST) continue;
-                return LastError();
-            }
-            PendingFile pending;
-            pending.file_ = FileAccess::Adopt(fd);
-            pending.path_ = std::move(candidate);
-            pending.target_ = target;
-            // Set after creation: the umask must not widen or narrow the source's bits.
-            if (::fchmod(fd, mode) != 0) return LastError();
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return LastError();
-            out = std::move(pending);
-            return {};
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            if (fd < 0 && errno != EEXIST) return LastError();
+            if (fd >= 0) pending.path_ = std::move(candidate);
         }
-        return std::make_error_code(std::errc::file_exists);
+        if (fd < 0) return std::make_error_code(std::errc::file_exists);
+        pending.file_ = FileAccess::Adopt(fd);
+        // Set after creation: the umask must not widen or narrow the source's bits.
+        if (::fchmod(fd, stamp.mode) != 0) return LastError();
+        // A named file is visible: keep others off it as off any file we write.
+        if (!pending.path_.empty() && ::flock(fd, LOCK_EX | LOCK_NB) != 0) return LastError();
+        out = std::move(pending);
+        return {};
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);
     }
 }
 
-std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
-    if (heldTarget.IsOpen()) {
-        // Replacing a file the user had: make sure the new bytes are on disk first.
-        if (auto ec = file_.Flush()) return ec;
+void PendingFile::ApplyStamp() noexcept {
+    const int fd = FileAccess::Handle(file_);
+    // Only root may give a file away; failing to is not worth failing the pass.
+    if (::geteuid() == 0 && ::fchown(fd, stamp_.owner, stamp_.group) == 0) {
+        ::fchmod(fd, stamp_.mode);
     }
+    const timespec times[2] = {
+        {static_cast<time_t>(stamp_.accessSeconds), static_cast<long>(stamp_.accessNanoseconds)},
+        {static_cast<time_t>(stamp_.writeSeconds), static_cast<long>(stamp_.writeNanoseconds)},
+    };
+    // Best effort as well: a file system without fine timestamps still keeps the bytes.
+    ::futimens(fd, times);
+}
+
+std::error_code PendingFile::CommitAsNew() noexcept {
+    ApplyStamp();
+    try {
+        if (path_.empty()) {
+            // Fails with EEXIST rather than replace what appeared meanwhile.
+            if (::linkat(AT_FDCWD, ProcPath(FileAccess::Handle(file_)).c_str(), AT_FDCWD, target_.c_str(),
+                         AT_SYMLINK_FOLLOW) != 0) {
+                return LastError();
+            }
+        } else if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastError();
+            // No such rename here: the check and the rename are apart, but the
+            // file we checked for did not exist a moment ago either.
+            struct stat st {};
+            if (::lstat(target_.c_str(), &st) == 0) return std::make_error_code(std::errc::file_exists);
+            if (::rename(path_.c_str(), target_.c_str()) != 0) return LastError();
+        }
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+    path_.clear();
+    file_.Close();
+    return {};
+}
+
+std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
+    ApplyStamp();
+    // Replacing a file the user had: the new bytes must be on disk first.
+    const std::error_code flushed = file_.Flush();
+    heldTarget.Close();
+    if (flushed) return flushed;
+    try {
+        // An unnamed file needs a name of its own before it can be renamed over.
+        for (int attempt = 0; path_.empty() && attempt < kNameAttempts; ++attempt) {
+            auto candidate = CandidateName(target_);
+            if (::linkat(AT_FDCWD, ProcPath(FileAccess::Handle(file_)).c_str(), AT_FDCWD, candidate.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                path_ = std::move(candidate);
+            } else if (errno != EEXIST) {
+                return LastError();
+            }
+        }
+        if (path_.empty()) return std::make_error_code(std::errc::file_exists);
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+    // On failure the named file stays ours: Discard removes it.
     if (::rename(path_.c_str(), target_.c_str()) != 0) return LastError();
     path_.clear();
     file_.Close();
-    heldTarget.Close();
     return {};
 }
 

@@ -142,19 +142,66 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
     return {};
 }
 
-void PendingFile::Discard() noexcept {
-    if (!path_.empty() && file_.IsOpen()) {
-        // Deleting through our own handle: by name it would fail, since we share nothing.
-        FILE_DISPOSITION_INFO disposition{};
-        disposition.DeleteFile = TRUE;
-        ::SetFileInformationByHandle(FileAccess::Handle(file_), FileDispositionInfo, &disposition,
-                                     sizeof disposition);
+namespace {
+
+std::uint64_t Ticks(const FILETIME& time) noexcept {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+FILETIME FromTicks(std::uint64_t ticks) noexcept {
+    return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+}
+
+// With the mark set, the system deletes the file when its last handle closes,
+// however the process ends.
+bool MarkDeleteOnClose(HANDLE file, bool deleteIt) noexcept {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleteIt ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+// Renames the file behind our own handle: by name it would meet our share mode 0.
+std::error_code RenameByHandle(HANDLE file, const std::filesystem::path& target, bool replace) noexcept {
+    try {
+        const std::wstring& name = target.native();
+        const std::size_t bytes = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
+        std::vector<std::byte> storage(bytes);
+        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+        info->ReplaceIfExists = replace ? TRUE : FALSE;
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+        std::memcpy(info->FileName, name.c_str(), name.size() * sizeof(wchar_t));
+        if (::SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(bytes))) return {};
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            return std::make_error_code(std::errc::file_exists);
+        }
+        return {static_cast<int>(error), std::system_category()};
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
     }
+}
+
+}  // namespace
+
+std::error_code ReadStamp(const File& source, SourceStamp& out) noexcept {
+    FILETIME access{}, write{};
+    if (!::GetFileTime(FileAccess::Handle(source), nullptr, &access, &write)) return LastError();
+    out.accessTime = Ticks(access);
+    out.writeTime = Ticks(write);
+    return {};
+}
+
+void PendingFile::UseNamedFilesForTesting(bool) noexcept {}  // every pending file is named here
+
+void PendingFile::Discard() noexcept {
+    // Marked at creation; marked again in case a commit failed after clearing it.
+    if (file_.IsOpen()) MarkDeleteOnClose(FileAccess::Handle(file_), true);
     file_.Close();
     path_.clear();
 }
 
-std::error_code PendingFile::Create(const std::filesystem::path& target, const File&,
+std::error_code PendingFile::Create(const std::filesystem::path& target, const SourceStamp& stamp,
                                     PendingFile& out) noexcept {
     try {
         // The rename by handle wants a full path.
@@ -169,10 +216,17 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const F
                 if (::GetLastError() == ERROR_FILE_EXISTS) continue;
                 return LastError();
             }
+            if (!MarkDeleteOnClose(h, true)) {
+                const std::error_code error = LastError();
+                ::CloseHandle(h);
+                ::DeleteFileW(candidate.c_str());
+                return error;
+            }
             PendingFile pending;
             pending.file_ = FileAccess::Adopt(h);
             pending.path_ = std::move(candidate);
             pending.target_ = std::move(fullTarget);
+            pending.stamp_ = stamp;
             out = std::move(pending);
             return {};
         }
@@ -182,29 +236,42 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const F
     }
 }
 
+void PendingFile::ApplyStamp() noexcept {
+    const FILETIME access = FromTicks(stamp_.accessTime);
+    const FILETIME write = FromTicks(stamp_.writeTime);
+    // Best effort: a file system without these dates still keeps the bytes.
+    ::SetFileTime(FileAccess::Handle(file_), nullptr, &access, &write);
+}
+
+namespace {
+
+// Clears the mark just before the rename, so only that instant can leave the
+// file behind; sets it again if the rename fails.
+std::error_code NameKeptFile(HANDLE file, const std::filesystem::path& target, bool replace) noexcept {
+    if (!MarkDeleteOnClose(file, false)) return LastError();
+    const std::error_code ec = RenameByHandle(file, target, replace);
+    if (ec) MarkDeleteOnClose(file, true);
+    return ec;
+}
+
+}  // namespace
+
+std::error_code PendingFile::CommitAsNew() noexcept {
+    ApplyStamp();
+    if (auto ec = NameKeptFile(FileAccess::Handle(file_), target_, false)) return ec;
+    path_.clear();
+    file_.Close();
+    return {};
+}
+
 std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
-    if (heldTarget.IsOpen()) {
-        if (auto ec = file_.Flush()) return ec;
-        // Our own share-0 handle on the old file would make the rename fail.
-        heldTarget.Close();
-    }
-    try {
-        // Renaming through the handle we hold: by name it would meet our own lock.
-        const std::wstring& name = target_.native();
-        const std::size_t bytes = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
-        std::vector<std::byte> storage(bytes);
-        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
-        info->ReplaceIfExists = TRUE;
-        info->RootDirectory = nullptr;
-        info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-        std::memcpy(info->FileName, name.c_str(), name.size() * sizeof(wchar_t));
-        if (!::SetFileInformationByHandle(FileAccess::Handle(file_), FileRenameInfo, info,
-                                          static_cast<DWORD>(bytes))) {
-            return LastError();
-        }
-    } catch (const std::bad_alloc&) {
-        return std::make_error_code(std::errc::not_enough_memory);
-    }
+    ApplyStamp();
+    // Replacing a file the user had: the new bytes must be on disk first.
+    const std::error_code flushed = file_.Flush();
+    // Our own share-0 handle on the old file would make the rename fail.
+    heldTarget.Close();
+    if (flushed) return flushed;
+    if (auto ec = NameKeptFile(FileAccess::Handle(file_), target_, true)) return ec;
     path_.clear();
     file_.Close();
     return {};

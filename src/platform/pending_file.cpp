@@ -11,7 +11,8 @@ namespace z8x::platform {
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : file_(std::move(other.file_)),
       path_(std::exchange(other.path_, {})),
-      target_(std::exchange(other.target_, {})) {}
+      target_(std::exchange(other.target_, {})),
+      stamp_(other.stamp_) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     if (this != &other) {
@@ -19,6 +20,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
         file_ = std::move(other.file_);
         path_ = std::exchange(other.path_, {});
         target_ = std::exchange(other.target_, {});
+        stamp_ = other.stamp_;
     }
     return *this;
 }

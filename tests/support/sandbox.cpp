@@ -7,9 +7,10 @@
 
 namespace testing_support {
 
-Sandbox::Sandbox() {
+Sandbox::Sandbox() : Sandbox(std::filesystem::temp_directory_path()) {}
+
+Sandbox::Sandbox(const std::filesystem::path& base) {
     std::random_device entropy;
-    const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto candidate = base / ("z8x-test-" + std::to_string(entropy()) + std::to_string(entropy()));
         if (std::filesystem::create_directory(candidate)) {

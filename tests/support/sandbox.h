@@ -12,6 +12,8 @@ namespace testing_support {
 class Sandbox {
 public:
     Sandbox();
+    // Under `base` rather than the temporary folder: to test another file system.
+    explicit Sandbox(const std::filesystem::path& base);
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
     ~Sandbox();

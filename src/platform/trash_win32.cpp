@@ -1,0 +1,42 @@
+#include "platform/trash.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace z8x::platform {
+
+// Only fixed drives have a Recycle Bin: on the others the shell would delete
+// for good, without a word, what we asked it to keep.
+std::error_code MoveToTrash(const std::filesystem::path& path) noexcept {
+    try {
+        std::error_code ec;
+        const auto full = std::filesystem::absolute(path, ec);
+        if (ec) return ec;
+        if (::GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        }
+        // The shell's file operations take no path of MAX_PATH or more.
+        if (full.native().size() >= MAX_PATH || ::GetDriveTypeW(full.root_path().c_str()) != DRIVE_FIXED) {
+            return std::make_error_code(std::errc::operation_not_supported);
+        }
+        std::wstring from = full.native();
+        from.push_back(L'\0');  // a list of names, ended by an empty one
+        SHFILEOPSTRUCTW operation{};
+        operation.wFunc = FO_DELETE;
+        operation.pFrom = from.c_str();
+        operation.fFlags = FOF_ALLOWUNDO | FOF_NO_UI;
+        if (::SHFileOperationW(&operation) != 0 || operation.fAnyOperationsAborted) {
+            return std::make_error_code(std::errc::io_error);
+        }
+        return {};
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+}
+
+}  // namespace z8x::platform

@@ -1,0 +1,98 @@
+// A pass killed outright, with no chance to clean up (SIGKILL, TerminateProcess,
+// a power cut's process end), leaves the folder exactly as it was.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "support/child_process.h"
+#include "support/sandbox.h"
+#include "support/wait_until.h"
+
+#ifndef _WIN32
+#include <string>
+#endif
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Twenty blocks, sparse past a patterned start: costs no disk until written,
+// and takes the window's pass (with its pauses) long enough to be caught.
+constexpr std::uint64_t kBigFile = 1'000'000'000;
+const Bytes kHead = PatternBytes(1 << 20, 9);
+
+fs::path MakeBigFile(const Sandbox& box) {
+    const fs::path source = box / u8"큰 파일.bin";
+    WriteFile(source, kHead);
+    fs::resize_file(source, kBigFile);
+    return source;
+}
+
+void ExpectUntouched(const fs::path& source) {
+    EXPECT_EQ(fs::file_size(source), kBigFile);
+    std::ifstream in(source, std::ios::binary);
+    Bytes head(kHead.size());
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    EXPECT_TRUE(head == kHead);
+}
+
+#ifndef _WIN32
+// True once `pid` holds a file that lives in `folder` without a name there:
+// the pass has begun writing its output.
+bool HoldsUnnamedFileIn(int pid, const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (target.rfind(folder.string() + "/", 0) == 0 && target.ends_with(" (deleted)")) return true;
+    }
+    return false;
+}
+
+// On the tests' own file system and on tmpfs: both have unnamed files.
+TEST(KilledPass, LeavesTheFolderAsItWasOnEveryFileSystem) {
+    std::vector<fs::path> bases{fs::temp_directory_path()};
+    if (fs::is_directory("/dev/shm")) bases.emplace_back("/dev/shm");
+    for (const auto& base : bases) {
+        SCOPED_TRACE(base.string());
+        Sandbox box(base);
+        const fs::path source = MakeBigFile(box);
+        ChildProcess pass(TestToolPath("pass_tool"), {"scramble", source});
+        ASSERT_TRUE(pass.Started());
+        ASSERT_TRUE(WaitUntil([&] { return HoldsUnnamedFileIn(pass.Pid(), box.root()) || !pass.Running(); }));
+        ASSERT_TRUE(pass.Running()) << "the pass ended before it could be killed";
+        // Mid-pass, and no name shows for what it writes.
+        EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"큰 파일.bin"});
+        pass.Kill();
+        EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"큰 파일.bin"});
+        ExpectUntouched(source);
+    }
+}
+#else
+bool HasPendingFile(const fs::path& folder) {
+    for (const auto& name : ListFolder(folder)) {
+        if (name.starts_with(".z8x-")) return true;
+    }
+    return false;
+}
+
+// The pending file is marked delete-on-close from its creation: the system
+// removes it however the process ends.
+TEST(KilledPass, LeavesTheFolderAsItWas) {
+    Sandbox box;
+    const fs::path source = MakeBigFile(box);
+    ChildProcess pass(TestToolPath("pass_tool"), {L"scramble", source});
+    ASSERT_TRUE(pass.Started());
+    ASSERT_TRUE(WaitUntil([&] { return HasPendingFile(box.root()) || !pass.Running(); }));
+    ASSERT_TRUE(pass.Running()) << "the pass ended before it could be killed";
+    pass.Kill();
+    EXPECT_TRUE(WaitUntil([&] { return !HasPendingFile(box.root()); }, 10s));
+    EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"큰 파일.bin"});
+    ExpectUntouched(source);
+}
+#endif
+
+}  // namespace
