@@ -14,6 +14,9 @@ using z8x::platform::PendingFile;
 
 class NullObserver final : public PassObserver {};
 
+// Read-ahead hints pay off only for files larger than the kernel reads ahead anyway.
+constexpr std::uint64_t kSequentialHintFrom = std::uint64_t{1} << 20;
+
 PassResult Fail(PassError error, std::error_code os = {}) { return PassResult{error, os}; }
 
 // Reads, transforms and writes every byte, then checks that the source did not grow.
@@ -94,9 +97,8 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     observer.Started(source);
 
     File in;
-    if (auto ec = z8x::platform::OpenSourceExclusive(source, in)) return Fail(PassError::SourceOpen, ec);
     z8x::platform::SourceStamp stamp;
-    if (auto ec = z8x::platform::ReadStamp(in, stamp)) return Fail(PassError::Read, ec);
+    if (auto ec = z8x::platform::OpenSourceExclusive(source, in, &stamp)) return Fail(PassError::SourceOpen, ec);
     // Refuse at once what we could not replace at the end: a read-only file, a
     // folder of that name, a file someone else holds.
     File heldDestination;
@@ -110,16 +112,18 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     PendingFile out;
     if (auto ec = PendingFile::Create(destination, stamp, out)) return Fail(PassError::TemporaryCreate, ec);
 
-    std::uint64_t size = 0;
-    if (auto ec = in.Size(size)) return Fail(PassError::Read, ec);
+    const std::uint64_t size = stamp.size;
     std::unique_ptr<std::byte[]> buffer;
-    const std::size_t bufferSize = std::max<std::size_t>(options.requestSize, 1);
+    // No bigger than the file: many small files must not each map and fault
+    // in a buffer of the full request size.
+    const std::size_t bufferSize =
+        static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, std::max<std::size_t>(options.requestSize, 1)));
     try {
         buffer = std::make_unique_for_overwrite<std::byte[]>(bufferSize);
     } catch (const std::bad_alloc&) {
         return Fail(PassError::NoMemory, std::make_error_code(std::errc::not_enough_memory));
     }
-    in.AdviseSequential();
+    if (size > kSequentialHintFrom) in.AdviseSequential();
 
     observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
     PassResult result = CopyTransformed(direction, in, out.file(), size, {buffer.get(), bufferSize}, options, observer);

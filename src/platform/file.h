@@ -52,19 +52,24 @@ private:
 #endif
 };
 
+struct SourceStamp;
+
 // Opens an existing regular file for reading, exclusively. Folders, pipes,
-// sockets and devices are refused without blocking.
-std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out) noexcept;
+// sockets and devices are refused without blocking. `stamp`, if given, gets
+// the file's size and what a copy of it takes over.
+std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out,
+                                    SourceStamp* stamp = nullptr) noexcept;
 
 // Opens `path` for writing, exclusively, only if it exists; does not change it.
 // `existed` is false (and no error) when there is nothing at `path`.
 std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
                                               bool& existed) noexcept;
 
-// What a new file takes over from its source besides the bytes: the dates,
-// and on POSIX the permission bits and (for root) the owner. Read when the
-// source is opened, before reading it can move its access time.
+// A source as it was opened: its size, and what a new file takes over from it
+// besides the bytes: the dates, and on POSIX the permission bits and (for
+// root) the owner. Read at the open, before reading can move the access time.
 struct SourceStamp {
+    std::uint64_t size = 0;
 #ifdef _WIN32
     std::uint64_t accessTime = 0;  // FILETIME ticks
     std::uint64_t writeTime = 0;
@@ -75,8 +80,6 @@ struct SourceStamp {
     std::uint32_t owner = 0, group = 0;
 #endif
 };
-
-std::error_code ReadStamp(const File& source, SourceStamp& out) noexcept;
 
 // A new file in `target`'s folder that gets `target`'s name only when it is
 // complete. Until then it has no name where the platform allows (an unnamed

@@ -20,7 +20,7 @@ std::error_code LastError() noexcept { return {errno, std::generic_category()}; 
 
 // Opening never blocks (a FIFO without a writer would), and only regular
 // files pass; the lock is exclusive and refused at once when someone holds it.
-std::error_code OpenRegularLocked(const std::filesystem::path& path, int access, int& fd) noexcept {
+std::error_code OpenRegularLocked(const std::filesystem::path& path, int access, int& fd, struct stat& st) noexcept {
     fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return LastError();
     auto fail = [&fd](std::error_code ec) {
@@ -28,7 +28,6 @@ std::error_code OpenRegularLocked(const std::filesystem::path& path, int access,
         fd = -1;
         return ec;
     };
-    struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(LastError());
     if (S_ISDIR(st.st_mode)) return fail(std::make_error_code(std::errc::is_a_directory));
     if (!S_ISREG(st.st_mode)) return fail(make_error_code(FileError::NotRegularFile));
@@ -36,8 +35,8 @@ std::error_code OpenRegularLocked(const std::filesystem::path& path, int access,
         const int err = errno;
         return fail(err == EWOULDBLOCK ? make_error_code(FileError::InUse) : std::error_code{err, std::generic_category()});
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(LastError());
+    // O_NONBLOCK stays: it changes nothing for a regular file, and a file
+    // pass over many small files pays two system calls a file to clear it.
     return {};
 }
 
@@ -112,10 +111,21 @@ std::error_code File::Flush() noexcept {
     return ::fsync(handle_) == 0 ? std::error_code{} : LastError();
 }
 
-std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out) noexcept {
+std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out, SourceStamp* stamp) noexcept {
     int fd = -1;
-    if (auto ec = OpenRegularLocked(path, O_RDONLY, fd)) return ec;
+    struct stat st {};
+    if (auto ec = OpenRegularLocked(path, O_RDONLY, fd, st)) return ec;
     out = FileAccess::Adopt(fd);
+    if (stamp != nullptr) {
+        stamp->size = static_cast<std::uint64_t>(st.st_size);
+        stamp->mode = st.st_mode & 0777;
+        stamp->accessSeconds = st.st_atim.tv_sec;
+        stamp->accessNanoseconds = st.st_atim.tv_nsec;
+        stamp->writeSeconds = st.st_mtim.tv_sec;
+        stamp->writeNanoseconds = st.st_mtim.tv_nsec;
+        stamp->owner = st.st_uid;
+        stamp->group = st.st_gid;
+    }
     return {};
 }
 
@@ -123,7 +133,8 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
                                               bool& existed) noexcept {
     existed = false;
     int fd = -1;
-    if (auto ec = OpenRegularLocked(path, O_WRONLY, fd)) {
+    struct stat st {};
+    if (auto ec = OpenRegularLocked(path, O_WRONLY, fd, st)) {
         // Nothing there yet: the pass will create it.
         if (ec == std::errc::no_such_file_or_directory) return {};
         return ec;
@@ -149,33 +160,41 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// An unnamed file in `folder`, or -1 with errno set. Refused too (EOPNOTSUPP)
-// where /proc is missing, since the file could then never be named.
-int OpenUnnamed(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) return -1;
-    if (::access(ProcPath(fd).c_str(), F_OK) != 0) {
-        ::close(fd);
+// Without /proc an unnamed file could never be named. Asked once: /proc does
+// not come and go under a running program.
+bool CanNameUnnamedFiles() noexcept {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// The process's umask, read once without changing it (umask() would, for a
+// moment, for every thread); all bits when /proc cannot say.
+mode_t ProcessUmask() noexcept {
+    static const mode_t mask = [] {
+        std::FILE* status = std::fopen("/proc/self/status", "re");
+        if (status == nullptr) return mode_t{0777};
+        unsigned value = 0777;
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "Umask: %o", &value) == 1) break;
+        }
+        std::fclose(status);
+        return static_cast<mode_t>(value & 0777);
+    }();
+    return mask;
+}
+
+// An unnamed file in `folder`, or -1 with errno set (EOPNOTSUPP where it could
+// never be named).
+int OpenUnnamed(const std::filesystem::path& folder, mode_t mode) {
+    if (!CanNameUnnamedFiles()) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return fd;
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
 }  // namespace
-
-std::error_code ReadStamp(const File& source, SourceStamp& out) noexcept {
-    struct stat st {};
-    if (::fstat(FileAccess::Handle(source), &st) != 0) return LastError();
-    out.mode = st.st_mode & 0777;
-    out.accessSeconds = st.st_atim.tv_sec;
-    out.accessNanoseconds = st.st_atim.tv_nsec;
-    out.writeSeconds = st.st_mtim.tv_sec;
-    out.writeNanoseconds = st.st_mtim.tv_nsec;
-    out.owner = st.st_uid;
-    out.group = st.st_gid;
-    return {};
-}
 
 void PendingFile::UseNamedFilesForTesting(bool named) noexcept { g_namedPendingFiles.store(named); }
 
@@ -194,22 +213,25 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
         PendingFile pending;
         pending.target_ = target;
         pending.stamp_ = stamp;
+        // The source's bits, unless the umask would take some away: those are
+        // given back after creation. Never more than the owner's until then.
+        const bool umaskKeepsMode = (stamp.mode & ProcessUmask()) == 0;
+        const mode_t createMode = umaskKeepsMode ? stamp.mode : S_IRUSR | S_IWUSR;
         int fd = -1;
         if (!g_namedPendingFiles.load()) {
-            fd = OpenUnnamed(FolderOf(target));
+            fd = OpenUnnamed(FolderOf(target), createMode);
             if (fd < 0 && !RefusesUnnamed(errno)) return LastError();
         }
         for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
             auto candidate = CandidateName(target);
             // O_EXCL with O_CREAT never follows a link at the last component.
-            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
             if (fd < 0 && errno != EEXIST) return LastError();
             if (fd >= 0) pending.path_ = std::move(candidate);
         }
         if (fd < 0) return std::make_error_code(std::errc::file_exists);
         pending.file_ = FileAccess::Adopt(fd);
-        // Set after creation: the umask must not widen or narrow the source's bits.
-        if (::fchmod(fd, stamp.mode) != 0) return LastError();
+        if (!umaskKeepsMode && ::fchmod(fd, stamp.mode) != 0) return LastError();
         // A named file is visible: keep others off it as off any file we write.
         if (!pending.path_.empty() && ::flock(fd, LOCK_EX | LOCK_NB) != 0) return LastError();
         out = std::move(pending);
@@ -222,7 +244,11 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
 void PendingFile::ApplyStamp() noexcept {
     const int fd = FileAccess::Handle(file_);
     // Only root may give a file away; failing to is not worth failing the pass.
-    if (::geteuid() == 0 && ::fchown(fd, stamp_.owner, stamp_.group) == 0) {
+    // A file of root's own needs nothing.
+    static const uid_t self = ::geteuid();
+    static const gid_t selfGroup = ::getegid();
+    if (self == 0 && (stamp_.owner != self || stamp_.group != selfGroup) &&
+        ::fchown(fd, stamp_.owner, stamp_.group) == 0) {
         ::fchmod(fd, stamp_.mode);
     }
     const timespec times[2] = {

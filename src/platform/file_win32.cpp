@@ -25,6 +25,10 @@ bool IsMissing(const std::error_code& ec) noexcept {
            (ec.value() == ERROR_FILE_NOT_FOUND || ec.value() == ERROR_PATH_NOT_FOUND);
 }
 
+std::uint64_t Ticks(const FILETIME& time) noexcept {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 // Why CreateFileW refused `path`: a folder is refused as "access denied", and
 // a file someone holds in a way the system's own words make hard to read.
 std::error_code OpenError(const std::filesystem::path& path) noexcept {
@@ -40,11 +44,11 @@ std::error_code OpenError(const std::filesystem::path& path) noexcept {
 }
 
 // Share mode 0: no other opener may read, write or delete the file while we hold it.
-std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HANDLE& out) noexcept {
+std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HANDLE& out,
+                            BY_HANDLE_FILE_INFORMATION& info) noexcept {
     HANDLE h = ::CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return OpenError(path);
-    BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info)) {
         ::CloseHandle(h);
         return make_error_code(FileError::NotRegularFile);
@@ -125,10 +129,16 @@ std::error_code File::Flush() noexcept {
     return ::FlushFileBuffers(handle_) ? std::error_code{} : LastError();
 }
 
-std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out) noexcept {
+std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out, SourceStamp* stamp) noexcept {
     HANDLE h = nullptr;
-    if (auto ec = OpenRegular(path, GENERIC_READ, h)) return ec;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (auto ec = OpenRegular(path, GENERIC_READ, h, info)) return ec;
     out = FileAccess::Adopt(h);
+    if (stamp != nullptr) {
+        stamp->size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        stamp->accessTime = Ticks(info.ftLastAccessTime);
+        stamp->writeTime = Ticks(info.ftLastWriteTime);
+    }
     return {};
 }
 
@@ -136,17 +146,14 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
                                               bool& existed) noexcept {
     existed = false;
     HANDLE h = nullptr;
-    if (auto ec = OpenRegular(path, GENERIC_WRITE, h)) return IsMissing(ec) ? std::error_code{} : ec;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (auto ec = OpenRegular(path, GENERIC_WRITE, h, info)) return IsMissing(ec) ? std::error_code{} : ec;
     existed = true;
     out = FileAccess::Adopt(h);
     return {};
 }
 
 namespace {
-
-std::uint64_t Ticks(const FILETIME& time) noexcept {
-    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
 
 FILETIME FromTicks(std::uint64_t ticks) noexcept {
     return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
@@ -183,14 +190,6 @@ std::error_code RenameByHandle(HANDLE file, const std::filesystem::path& target,
 }
 
 }  // namespace
-
-std::error_code ReadStamp(const File& source, SourceStamp& out) noexcept {
-    FILETIME access{}, write{};
-    if (!::GetFileTime(FileAccess::Handle(source), nullptr, &access, &write)) return LastError();
-    out.accessTime = Ticks(access);
-    out.writeTime = Ticks(write);
-    return {};
-}
 
 void PendingFile::UseNamedFilesForTesting(bool) noexcept {}  // every pending file is named here
 
