@@ -29,8 +29,8 @@ std::error_code WriteStandardOutput(std::span<const std::byte> data) noexcept;
 // so that names read right whatever the console's code page.
 std::error_code WriteStandardError(std::string_view text) noexcept;
 
-// Asks the terminal behind `stream` to act on "erase to the end of the line";
-// false where it will not (a Windows console older than Windows 10).
-bool EnableLineErase(StdStream stream) noexcept;
+// Whether the terminal behind `stream` acts on "erase to the end of the line"
+// (ESC [ K). Where it may not, a line is overwritten with spaces instead.
+bool TerminalErasesLines(StdStream stream) noexcept;
 
 }  // namespace z8x::platform

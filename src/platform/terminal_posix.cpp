@@ -66,6 +66,6 @@ std::error_code WriteStandardError(std::string_view text) noexcept {
     return WriteAll(STDERR_FILENO, reinterpret_cast<const std::byte*>(text.data()), text.size());
 }
 
-bool EnableLineErase(StdStream) noexcept { return true; }
+bool TerminalErasesLines(StdStream) noexcept { return true; }
 
 }  // namespace z8x::platform

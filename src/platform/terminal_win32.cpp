@@ -7,10 +7,6 @@
 #include <string>
 #include <windows.h>
 
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
-
 namespace z8x::platform {
 
 namespace {
@@ -104,11 +100,8 @@ std::error_code WriteStandardError(std::string_view text) noexcept {
     return WriteAll(h, text.data(), text.size());
 }
 
-bool EnableLineErase(StdStream stream) noexcept {
-    DWORD mode = 0;
-    const HANDLE h = Handle(stream);
-    if (!::GetConsoleMode(h, &mode)) return false;
-    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) || ::SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-}
+// Consoles differ: older ones print the sequence, and Wine's takes the mode
+// that asks for it and still prints it. Spaces work on all of them.
+bool TerminalErasesLines(StdStream) noexcept { return false; }
 
 }  // namespace z8x::platform
