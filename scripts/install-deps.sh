@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev fonts-noto-cjk fonts-nanum
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool icoutils imagemagick
-  util-linux time
+  util-linux bsdextrautils time groff-base man-db
 )
 
 missing=()
