@@ -46,7 +46,7 @@ constexpr const char* kHelp =
     "Examples:\n"
     "  z8x33-cli report.docx               writes report.docx.z8x\n"
     "  z8x33-cli report.docx.z8x           writes report.docx\n"
-    "  z8x33-cli -r photos/                every file under photos/, each by its name\n"
+    "  z8x33-cli -r photos/                every file under photos/, each by name\n"
     "  z8x33-cli -dc notes.txt.z8x | less  restores to standard output\n"
     "  tar c dir | z8x33-cli -s - > dir.tar.z8x\n"
     "  z8x33-cli -d - < dir.tar.z8x | tar x\n";

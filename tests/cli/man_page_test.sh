@@ -1,6 +1,7 @@
 #!/bin/sh
 # The manual page: well-formed, indexed by its NAME line, in step with --help
-# (every option the program lists is described), and installed by cmake --install.
+# (every option the program lists is described), and installed by cmake --install
+# (the command line's own component, so that the rest need not be built).
 # Usage: man_page_test.sh PAGE PROGRAM BUILD_DIR
 set -eu
 page=$1
@@ -22,7 +23,7 @@ while read -r short long; do
 done <"$work/options"
 grep -q 'z8x33-cli \[OPTION\]... FILE...' "$work/page.txt" || fail "the synopsis differs from --help's"
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake --install "$build" --component cli --prefix "$work/prefix" >/dev/null
 cmp -s "$page" "$work/prefix/share/man/man1/z8x33-cli.1" || fail "cmake --install did not install the page"
 [ -x "$work/prefix/bin/z8x33-cli" ] || fail "cmake --install did not install the program"
 echo "ok: the page is well-formed, complete and installed"
