@@ -37,9 +37,11 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan -j"$jobs" -L threaded --output-on-failure
 
 step "Windows cross build and tests under Wine"
-# The native pass tool lets the Wine run prove both builds read each other's files.
+# The native pass tool and command line let the Wine run prove both builds read
+# each other's files and speak alike.
 configure_and_build build/mingw -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DZ8X_NATIVE_PASS_TOOL="$root/build/release/tests/tools/pass_tool"
+  -DZ8X_NATIVE_PASS_TOOL="$root/build/release/tests/tools/pass_tool" \
+  -DZ8X_NATIVE_CLI="$root/build/release/src/cli/z8x33-cli"
 winedir=$(mktemp -d /tmp/z8x-wine.XXXXXX)
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$winedir"' EXIT
 # shellcheck source=scripts/wine-prefix.sh

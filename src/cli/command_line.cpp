@@ -1,86 +1,158 @@
 #include "command_line.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "help_text.h"
 
 namespace {
 
-constexpr const char* kDescription =
-    "Scrambles files, or restores scrambled files, beside themselves: a.txt becomes\n"
-    "a.txt.z8x, and a.txt.z8x becomes a.txt again. The source is never changed; an\n"
-    "existing destination is replaced only once every byte went through.\n";
+enum class Action { Scramble, Restore, Stdout, Force, Recursive, Quiet, Help, Version };
 
-constexpr const char* kFooter =
-    "A name that ends in z8x (any letter case) is restored to the name without its\n"
-    "last four characters; any other name is scrambled to the name followed by .z8x.\n"
-    "-s and -d set the direction for every file instead: -s on a.z8x writes\n"
-    "a.z8x.z8x, while -d on a name that does not end in z8x is refused (there is no\n"
-    "name to restore it to) unless the output goes to standard output with -c.\n"
-    "\n"
-    "A file that cannot be done is named on standard error with the reason, and the\n"
-    "run goes on with the next one.\n"
-    "Exit status: 0 when every file was done, 1 when any was not, 2 for a usage error.\n"
-    "\n"
-    "Examples:\n"
-    "  z8x33-cli report.docx               writes report.docx.z8x\n"
-    "  z8x33-cli report.docx.z8x           writes report.docx\n"
-    "  z8x33-cli -r photos/                every file under photos/, each by its name\n"
-    "  z8x33-cli -dc notes.txt.z8x | less  restores to standard output\n"
-    "  tar c dir | z8x33-cli -s - > dir.tar.z8x\n"
-    "  z8x33-cli -d - < dir.tar.z8x | tar x\n";
+struct Option {
+    char shortName;
+    std::string_view longName;
+    Action action;
+};
 
-std::string Version() { return std::string(kProgramName) + " " + Z8X_VERSION; }
+constexpr std::array kOptions = {
+    Option{'s', "scramble", Action::Scramble}, Option{'d', "restore", Action::Restore},
+    Option{'c', "stdout", Action::Stdout},     Option{'f', "force", Action::Force},
+    Option{'r', "recursive", Action::Recursive}, Option{'q', "quiet", Action::Quiet},
+    Option{'h', "help", Action::Help},         Option{'V', "version", Action::Version},
+};
 
-ParsedCommandLine UsageError(std::ostream& err, std::string message) {
-    // CLI11 starts its messages with a capital; ours continue a "program: " prefix.
-    if (!message.empty()) message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
-    err << kProgramName << ": " << message << "\nTry '" << kProgramName << " --help' for more information.\n";
-    return {{}, kExitUsage};
+using Unit = NativeString::value_type;
+
+bool IsAscii(Unit unit) { return static_cast<std::make_unsigned_t<Unit>>(unit) < 0x80; }
+
+// Long option names are ASCII; an argument that is not can match none.
+std::optional<std::string> AsciiOnly(NativeView text) {
+    std::string narrow;
+    for (const Unit unit : text) {
+        if (!IsAscii(unit)) return std::nullopt;
+        narrow += static_cast<char>(unit);
+    }
+    return narrow;
 }
 
-void DescribeOptions(CLI::App& app, CliOptions& options, bool& scramble, bool& restore) {
-    app.description(kDescription);
-    app.footer(kFooter);
-    app.set_version_flag("-V,--version", Version(), "Print the version and exit");
-    app.set_help_flag("-h,--help", "Print this help and exit");
-    app.add_flag("-s,--scramble", scramble, "Scramble every file, whatever its name");
-    app.add_flag("-d,--restore", restore, "Restore every file, whatever its name");
-    app.add_flag("-r,--recursive", options.recursive, "Do every file under the folders given");
-    app.add_flag("-c,--stdout", options.toStdout, "Write to standard output; no file is written");
-    app.add_flag("-q,--quiet", options.quiet, "Show no progress line");
-    app.add_option("FILE", options.files, "Files to do; - reads standard input and needs -s or -d")
-        ->type_name("");
-}
+class Parser {
+public:
+    explicit Parser(std::ostream& err) : err_(err) {}
+
+    ParsedCommandLine Parse(std::span<const NativeString> args) {
+        bool optionsEnded = false;
+        for (const NativeString& arg : args) {
+            if (optionsEnded || arg.size() < 2 || arg[0] != static_cast<Unit>('-')) {
+                parsed_.options.files.push_back(arg);
+            } else if (arg.size() == 2 && arg[1] == static_cast<Unit>('-')) {
+                optionsEnded = true;
+            } else if (arg[1] == static_cast<Unit>('-')) {
+                LongOption(NativeView(arg).substr(2));
+            } else {
+                ShortOptions(NativeView(arg).substr(1));
+            }
+            if (parsed_.exitStatus) return std::move(parsed_);
+        }
+        Check();
+        return std::move(parsed_);
+    }
+
+private:
+    void LongOption(NativeView text) {
+        const auto equals = text.find(static_cast<Unit>('='));
+        const NativeView name = text.substr(0, equals);
+        const std::string shown = DisplayText(name);
+        std::vector<const Option*> candidates;
+        if (const auto narrow = AsciiOnly(name)) {
+            for (const auto& option : kOptions) {
+                if (option.longName == *narrow) {
+                    candidates = {&option};
+                    break;
+                }
+                if (!narrow->empty() && option.longName.starts_with(*narrow)) candidates.push_back(&option);
+            }
+        }
+        if (candidates.empty()) return UsageError("unrecognized option '--" + DisplayText(text) + "'");
+        if (candidates.size() > 1) {
+            std::string message = "option '--" + shown + "' is ambiguous; possibilities:";
+            for (const Option* option : candidates) message += " '--" + std::string(option->longName) + "'";
+            return UsageError(message);
+        }
+        if (equals != NativeView::npos) {
+            return UsageError("option '--" + std::string(candidates.front()->longName) + "' doesn't allow an argument");
+        }
+        Apply(candidates.front()->action);
+    }
+
+    void ShortOptions(NativeView letters) {
+        for (std::size_t at = 0; at < letters.size() && !parsed_.exitStatus;) {
+            const std::size_t length = CharacterLength(letters, at);
+            const Unit unit = letters[at];
+            const auto option = std::find_if(kOptions.begin(), kOptions.end(), [unit](const Option& o) {
+                return IsAscii(unit) && o.shortName == static_cast<char>(unit);
+            });
+            if (option == kOptions.end()) {
+                return UsageError("invalid option -- '" + DisplayText(letters.substr(at, length)) + "'");
+            }
+            Apply(option->action);
+            at += length;
+        }
+    }
+
+    void Apply(Action action) {
+        CliOptions& options = parsed_.options;
+        switch (action) {
+            case Action::Scramble: scramble_ = true; break;
+            case Action::Restore: restore_ = true; break;
+            case Action::Stdout: options.toStdout = true; break;
+            case Action::Force: options.force = true; break;
+            case Action::Recursive: options.recursive = true; break;
+            case Action::Quiet: options.quiet = true; break;
+            case Action::Help: return Finish(HelpText());
+            case Action::Version: return Finish(VersionText());
+        }
+    }
+
+    // What only the whole command line shows.
+    void Check() {
+        CliOptions& options = parsed_.options;
+        if (scramble_ && restore_) return UsageError("-s and -d cannot both be given");
+        if (scramble_) options.direction = Direction::Scramble;
+        if (restore_) options.direction = Direction::Restore;
+        if (options.files.empty()) return UsageError("missing file operand");
+        const bool readsInput = std::any_of(options.files.begin(), options.files.end(), IsStandardInput);
+        if (readsInput && !options.direction) {
+            return UsageError("standard input (-) needs -s to scramble or -d to restore it");
+        }
+    }
+
+    void Finish(std::string output) {
+        parsed_.output = std::move(output);
+        parsed_.exitStatus = kExitDone;
+    }
+
+    void UsageError(const std::string& message) {
+        err_ << kProgramName << ": " << message << "\nTry '" << kProgramName << " --help' for more information.\n"
+             << std::flush;
+        parsed_.exitStatus = kExitUsage;
+    }
+
+    std::ostream& err_;
+    ParsedCommandLine parsed_;
+    bool scramble_ = false;
+    bool restore_ = false;
+};
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"", kProgramName};
-    CliOptions options;
-    bool scramble = false;
-    bool restore = false;
-    DescribeOptions(app, options, scramble, restore);
+bool IsStandardInput(const NativeString& argument) {
+    return argument.size() == 1 && argument[0] == static_cast<NativeString::value_type>('-');
+}
 
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::Success& done) {
-        return {{}, app.exit(done, out, err)};
-    } catch (const CLI::ParseError& e) {
-        return UsageError(err, e.what());
-    }
-
-    if (scramble && restore) return UsageError(err, "-s and -d cannot both be given");
-    if (scramble) options.direction = Direction::Scramble;
-    if (restore) options.direction = Direction::Restore;
-    if (options.files.empty()) return UsageError(err, "no files given");
-    const auto& files = options.files;
-    const bool readsInput = std::find(files.begin(), files.end(), kStandardInput) != files.end();
-    if (readsInput && !options.direction) {
-        return UsageError(err, "standard input (-) needs -s to scramble or -d to restore it");
-    }
-    return {std::move(options), std::nullopt};
+ParsedCommandLine ParseCommandLine(std::span<const NativeString> args, std::ostream& err) {
+    return Parser(err).Parse(args);
 }

@@ -6,27 +6,10 @@
 
 namespace {
 
-std::string Display(const std::filesystem::path& path) { return path.empty() ? std::string(".") : path.string(); }
+using z8x::platform::ErrorKind;
 
-// "cannot write x: permission denied", or the phrase alone when the OS gave no reason.
-std::string WithOsReason(std::string phrase, std::error_code ec) {
-    if (!ec) return phrase;
-    return phrase + ": " + OsReason(ec);
-}
-
-// What opening a source may run into, in the words a user expects for it.
-std::string SourceOpenReason(std::error_code ec) {
-    using z8x::platform::ErrorKind;
-    const ErrorKind kind = z8x::platform::ClassifyError(ec);
-    if (kind == ErrorKind::InUse) return "in use by another program";
-    if (kind == ErrorKind::NotRegular) return "not a regular file";
-    if (!ec) return DescribePassError(PassError::SourceOpen);
-    return OsReason(ec);
-}
-
-}  // namespace
-
-std::string OsReason(std::error_code ec) {
+// The system's own message, lowercased and without trailing punctuation.
+std::string SystemMessage(std::error_code ec) {
     std::string text = ec.message();
     while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.')) {
         text.pop_back();
@@ -36,20 +19,55 @@ std::string OsReason(std::error_code ec) {
     return text;
 }
 
-std::string FailureReason(const PassResult& result, const std::filesystem::path& destination) {
+const char* KindWords(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::NotFound: return "no such file or directory";
+        case ErrorKind::IsFolder: return "is a directory";
+        case ErrorKind::NotRegular: return "not a regular file";
+        case ErrorKind::AccessDenied: return "permission denied";
+        case ErrorKind::InUse: return "in use by another program";
+        case ErrorKind::ReadOnlyFileSystem: return "read-only file system";
+        case ErrorKind::NoSpace: return "no space left on device";
+        case ErrorKind::TooLarge: return "file too large";
+        case ErrorKind::NoMemory: return "not enough memory";
+        case ErrorKind::NameTooLong: return "file name too long";
+        case ErrorKind::Io: return "input/output error";
+        case ErrorKind::None:
+        case ErrorKind::Other: break;
+    }
+    return nullptr;
+}
+
+std::string With(const std::string& phrase, std::error_code ec) {
+    return ec ? phrase + ": " + Reason(ec) : phrase;
+}
+
+}  // namespace
+
+std::string Reason(std::error_code ec) {
+    if (const char* words = KindWords(z8x::platform::ClassifyError(ec))) return words;
+    return SystemMessage(ec);
+}
+
+std::string SourceReason(std::error_code ec) {
+    const std::string reason = Reason(ec);
+    if (z8x::platform::ClassifyError(ec) == ErrorKind::IsFolder) return reason + " (use -r for folders)";
+    return reason;
+}
+
+std::string PassFailure(const PassResult& result, const std::string& destination, const std::string& folder) {
     switch (result.error) {
-        case PassError::SourceOpen: return SourceOpenReason(result.os);
-        case PassError::DestinationOpen: return WithOsReason("cannot write " + Display(destination), result.os);
-        case PassError::TemporaryCreate:
-            return WithOsReason("cannot create a file in " + Display(destination.parent_path()), result.os);
-        case PassError::Replace: return WithOsReason("cannot replace " + Display(destination), result.os);
+        case PassError::SourceOpen: return result.os ? SourceReason(result.os) : DescribePassError(result.error);
+        case PassError::Read: return result.os ? Reason(result.os) : DescribePassError(result.error);
+        case PassError::DestinationOpen:
+        case PassError::Write: return With("cannot write " + destination, result.os);
+        case PassError::TemporaryCreate: return With("cannot create a file in " + folder, result.os);
+        case PassError::Replace: return With("cannot replace " + destination, result.os);
         case PassError::Stopped: return "interrupted";
-        case PassError::NoMemory:
-        case PassError::SourceChanged: return DescribePassError(result.error);
-        case PassError::DestinationExists:
-        case PassError::Read:
-        case PassError::Write:
+        case PassError::NoMemory: return KindWords(ErrorKind::NoMemory);
+        case PassError::DestinationExists: return kNotReplaced;
+        case PassError::SourceChanged:
         case PassError::None: break;
     }
-    return WithOsReason(DescribePassError(result.error), result.os);
+    return DescribePassError(result.error);
 }

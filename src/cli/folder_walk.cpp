@@ -2,39 +2,57 @@
 
 #include <algorithm>
 
+#include "platform/errors.h"
+#include "platform/file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-void Walk(const Target& folder, const WalkFailure& failed, std::vector<Target>& files) {
+// A link to something that is there is a Link; one that leads nowhere says why.
+Found Link(const fs::directory_entry& entry, Target target) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(entry.path(), ec);
+    if (!ec && !fs::exists(status)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (ec) return {std::move(target), Found::Kind::Unusable, ec};
+    return {std::move(target), Found::Kind::Link, {}};
+}
+
+void Walk(const Target& folder, std::vector<Found>& found) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
         entries.push_back(*it);
     }
     if (ec) {
-        failed(folder, ec);
+        found.push_back({folder, Found::Kind::Unusable, ec});
         return;
     }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.path().filename().native() < b.path().filename().native(); });
     for (const auto& entry : entries) {
-        const Target target{entry.path().string(), entry.path()};
+        Target target{DisplayName(entry.path()), entry.path()};
         std::error_code statusError;
-        if (entry.is_symlink(statusError)) {
-            if (entry.is_regular_file(statusError)) files.push_back(target);
-        } else if (entry.is_directory(statusError)) {
-            Walk(target, failed, files);
-        } else if (entry.is_regular_file(statusError)) {
-            files.push_back(target);
+        const fs::file_status status = entry.symlink_status(statusError);
+        if (statusError) {
+            found.push_back({std::move(target), Found::Kind::Unusable, statusError});
+        } else if (fs::is_symlink(status)) {
+            found.push_back(Link(entry, std::move(target)));
+        } else if (fs::is_directory(status)) {
+            Walk(target, found);
+        } else if (fs::is_regular_file(status)) {
+            if (!z8x::platform::IsPendingFileName(entry.path())) found.push_back({std::move(target), Found::Kind::File, {}});
+        } else {
+            found.push_back({std::move(target), Found::Kind::Unusable,
+                             make_error_code(z8x::platform::FileError::NotRegularFile)});
         }
     }
 }
 
 }  // namespace
 
-std::vector<Target> FilesUnder(const Target& folder, const WalkFailure& failed) {
-    std::vector<Target> files;
-    Walk(folder, failed, files);
-    return files;
+std::vector<Found> FindUnder(const Target& folder) {
+    std::vector<Found> found;
+    Walk(folder, found);
+    return found;
 }

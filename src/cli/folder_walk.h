@@ -1,11 +1,12 @@
 #pragma once
-// The files -r finds under a folder.
+// What -r finds under a folder.
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "display_text.h"
 
 // A file of the run, with the name its messages give it.
 struct Target {
@@ -13,10 +14,19 @@ struct Target {
     std::filesystem::path path;
 };
 
-using WalkFailure = std::function<void(const Target& folder, std::error_code ec)>;
+struct Found {
+    enum class Kind {
+        File,      // a regular file: to be done
+        Link,      // a link, to a file or a folder: left out with a note
+        Unusable,  // a FIFO, socket, device, broken link or unreadable folder: a failure
+    };
+    Target target;
+    Kind kind = Kind::File;
+    std::error_code why;  // for Unusable
+};
 
-// Regular files (and links to them) under `folder`, depth first with the names of
-// each folder in byte order, listed in full before any is written so that the
-// run never takes up its own output. Links to folders are not followed. A
-// folder that cannot be read is handed to `failed` and skipped.
-std::vector<Target> FilesUnder(const Target& folder, const WalkFailure& failed);
+// Everything under `folder`, depth first with the names of each folder in byte
+// order, listed in full before any is written so that the run never takes up
+// its own output. Links are not followed, so nothing is done twice; pending
+// files a killed run left behind are passed over.
+std::vector<Found> FindUnder(const Target& folder);

@@ -10,6 +10,8 @@ std::atomic<int> g_pendingSignal{0};
 std::atomic<bool> g_deferring{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
+// Runs on whichever thread the system picks: the main thread on POSIX, a
+// thread of its own for Ctrl-C on Windows.
 extern "C" void OnInterrupt(int signal) {
     g_pendingSignal.store(signal);
     if (!g_deferring.load()) {
@@ -18,13 +20,26 @@ extern "C" void OnInterrupt(int signal) {
     }
 }
 
+constexpr int kInterrupts[] = {
+    SIGINT, SIGTERM,
+#ifdef SIGHUP
+    SIGHUP,
+#endif
+#ifdef SIGQUIT
+    SIGQUIT,
+#endif
+};
+
 }  // namespace
 
 void InstallInterruptHandlers() {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : kInterrupts) {
         // A signal the caller ignores (nohup, a background job) stays ignored.
         if (std::signal(signal, OnInterrupt) == SIG_IGN) std::signal(signal, SIG_IGN);
     }
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 int PendingInterrupt() noexcept { return g_pendingSignal.load(); }

@@ -1,33 +1,36 @@
 // z8x33-cli: scrambles and restores files from the command line.
 
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "interrupt.h"
-#include "platform/terminal.h"
+#include "process_streams.h"
 #include "run_cli.h"
 
-int main(int argc, char** argv) {
-    using z8x::platform::StdStream;
-    z8x::platform::UseBinaryStdio();
-    // Our own buffers are large; the C streams' locks and a flush of the
-    // output before each read would only slow them down.
-    std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr);
-    InstallInterruptHandlers();
+namespace {
 
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const CliStreams io{std::cin, std::cout, std::cerr, z8x::platform::IsTerminal(StdStream::Error),
-                        static_cast<std::size_t>(z8x::platform::TerminalColumns(StdStream::Error))};
+template <typename Char>
+int Main(int argc, Char** argv) {
+    InstallInterruptHandlers();
+    ProcessStreams streams;
     int status = kExitSomeFailed;
     try {
-        status = RunCli(args, io);
+        const std::vector<NativeString> args(argv + 1, argv + argc);
+        status = RunCli(args, streams.io());
     } catch (const std::exception& e) {
-        std::cerr << kProgramName << ": " << e.what() << '\n';
+        streams.err() << kProgramName << ": " << e.what() << '\n' << std::flush;
     }
     RaisePendingInterrupt();
     return status;
 }
+
+}  // namespace
+
+// Windows hands the arguments over as UTF-16, whatever the code page.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return Main(argc, argv); }
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

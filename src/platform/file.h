@@ -134,4 +134,26 @@ private:
     SourceStamp stamp_;
 };
 
+// Opens an existing file to be read from front to back as a stream: a regular
+// file exclusively, as OpenSourceExclusive does, or a pipe, FIFO or character
+// device, whose open may wait for a writer as any reader's would. Folders and
+// other kinds are refused. `isRegular` tells which it was.
+std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, File& out, bool& isRegular) noexcept;
+
+// True for the names PendingFile gives its files (".z8x-" ... ".part"), which
+// only a process that ended in the middle of a pass leaves behind.
+inline bool IsPendingFileName(const std::filesystem::path& path) {
+    const std::filesystem::path::string_type name = path.filename().native();
+    constexpr std::string_view kPrefix = ".z8x-";
+    constexpr std::string_view kSuffix = ".part";
+    if (name.size() <= kPrefix.size() + kSuffix.size()) return false;
+    const auto matches = [&name](std::string_view part, std::size_t at) {
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            if (name[at + i] != static_cast<std::filesystem::path::value_type>(part[i])) return false;
+        }
+        return true;
+    };
+    return matches(kPrefix, 0) && matches(kSuffix, name.size() - kSuffix.size());
+}
+
 }  // namespace z8x::platform

@@ -313,3 +313,29 @@ std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
 }
 
 }  // namespace z8x::platform
+
+namespace z8x::platform {
+
+// Blocking, unlike the pass's opens: a FIFO's reader waits for its writer, as cat's would.
+std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, File& out, bool& isRegular) noexcept {
+    isRegular = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    File file = FileAccess::Adopt(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return LastError();
+    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (S_ISREG(st.st_mode)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            return err == EWOULDBLOCK ? make_error_code(FileError::InUse) : std::error_code{err, std::generic_category()};
+        }
+        isRegular = true;
+    } else if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
+        return make_error_code(FileError::NotRegularFile);
+    }
+    out = std::move(file);
+    return {};
+}
+
+}  // namespace z8x::platform

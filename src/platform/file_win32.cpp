@@ -277,3 +277,26 @@ std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
 }
 
 }  // namespace z8x::platform
+
+namespace z8x::platform {
+
+std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, File& out, bool& isRegular) noexcept {
+    isRegular = false;
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return OpenError(path);
+    File file = FileAccess::Adopt(h);
+    const DWORD type = ::GetFileType(h);
+    if (type == FILE_TYPE_DISK) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(h, &info)) return LastError();
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::make_error_code(std::errc::is_a_directory);
+        isRegular = true;
+    } else if (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR) {
+        return make_error_code(FileError::NotRegularFile);
+    }
+    out = std::move(file);
+    return {};
+}
+
+}  // namespace z8x::platform

@@ -1,6 +1,7 @@
 #include "cli_harness.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "run_cli.h"
@@ -16,11 +17,24 @@ CurrentFolder::~CurrentFolder() {
     std::filesystem::current_path(previous_, ignored);
 }
 
-std::vector<std::string> Words(std::string_view commandLine) {
-    std::vector<std::string> words;
+std::error_code StringSource::Read(std::span<std::byte> buffer, std::size_t& got) {
+    got = std::min(buffer.size(), text_.size() - at_);
+    std::memcpy(buffer.data(), text_.data() + at_, got);
+    at_ += got;
+    return {};
+}
+
+std::error_code StringSink::Write(std::span<const std::byte> data) {
+    if (failure_) return failure_;
+    text_.append(reinterpret_cast<const char*>(data.data()), data.size());
+    return {};
+}
+
+std::vector<NativeString> Words(std::string_view commandLine) {
+    std::vector<NativeString> words;
     while (!commandLine.empty()) {
         const auto space = commandLine.find(' ');
-        words.emplace_back(commandLine.substr(0, space));
+        words.push_back(U8(commandLine.substr(0, space)).native());
         if (space == std::string_view::npos) break;
         commandLine.remove_prefix(space + 1);
     }
@@ -29,13 +43,17 @@ std::vector<std::string> Words(std::string_view commandLine) {
 
 CliOutcome RunCliIn(const std::filesystem::path& folder, std::string_view commandLine, const CliRunOptions& options) {
     CurrentFolder here(folder);
-    std::istringstream in(options.input);
-    std::ostringstream out;
+    StringSource in(options.input);
+    StringSink out;
     std::ostringstream err;
     const auto args = Words(commandLine);
+    CliStreams io{in, out, err};
+    io.errIsTerminal = options.terminal;
+    io.errColumns = options.columns;
+    io.inIsTerminal = options.inputTerminal;
     CliOutcome outcome;
-    outcome.status = RunCli(args, CliStreams{in, out, err, options.terminal, options.columns});
-    outcome.out = out.str();
+    outcome.status = RunCli(args, io);
+    outcome.out = out.text();
     outcome.err = err.str();
     return outcome;
 }

@@ -37,26 +37,38 @@ constexpr CommandLineCase kCommandLines[] = {
     {"a.txt", 0, "", "", "a.txt a.txt.z8x b.txt.z8x sub"},
     {"b.txt.z8x a.txt", 0, "", "", "a.txt a.txt.z8x b.txt b.txt.z8x sub"},
     {"-q -- a.txt", 0, "", "", "a.txt a.txt.z8x b.txt.z8x sub"},
-    // Forced directions.
-    {"-s b.txt.z8x", 0, "", "", "a.txt b.txt.z8x b.txt.z8x.z8x sub"},
+    // Options may come after the files, as with gzip, and bundle.
+    {"a.txt -q", 0, "", "", "a.txt a.txt.z8x b.txt.z8x sub"},
+    {"-qs b.txt.z8x", 0, "", "", "a.txt b.txt.z8x b.txt.z8x.z8x sub"},
+    // Forced directions, and long options by any unambiguous start.
     {"--restore b.txt.z8x", 0, "", "", "a.txt b.txt b.txt.z8x sub"},
+    {"--scr b.txt.z8x", 0, "", "", "a.txt b.txt.z8x b.txt.z8x.z8x sub"},
     {"-d a.txt", 1, "", "z8x33-cli: a.txt: does not end in z8x, so there is no name to restore it to (use -c)\n",
-     kFixture},
-    {"-d .z8x", 1, "", "z8x33-cli: .z8x: no file name is left once the last four characters are taken off\n",
      kFixture},
     // Failures name the file and the reason, and the run goes on.
     {"missing.txt", 1, "", "z8x33-cli: missing.txt: no such file or directory\n", kFixture},
     {"missing.txt a.txt sub b.txt.z8x", 1, "",
-     "z8x33-cli: missing.txt: no such file or directory\nz8x33-cli: sub: is a directory\n",
+     "z8x33-cli: missing.txt: no such file or directory\nz8x33-cli: sub: is a directory (use -r for folders)\n",
      "a.txt a.txt.z8x b.txt b.txt.z8x sub"},
     {"-- -s", 1, "", "z8x33-cli: -s: no such file or directory\n", kFixture},
-    // Usage errors touch nothing.
-    {"", 2, "", "z8x33-cli: no files given\n", kFixture},
-    {"-q", 2, "", "z8x33-cli: no files given\n", kFixture},
-    {"--bogus a.txt", 2, "", "z8x33-cli: the following argument was not expected: --bogus\n", kFixture},
+    // Usage errors touch nothing; the first mistake is the one reported.
+    {"", 2, "", "z8x33-cli: missing file operand\n", kFixture},
+    {"-q", 2, "", "z8x33-cli: missing file operand\n", kFixture},
+    {"-x -y a.txt", 2, "", "z8x33-cli: invalid option -- 'x'\n", kFixture},
+    {"-qx a.txt", 2, "", "z8x33-cli: invalid option -- 'x'\n", kFixture},
+    {"-가 a.txt", 2, "", "z8x33-cli: invalid option -- '가'\n", kFixture},
+    {"--bogus a.txt", 2, "", "z8x33-cli: unrecognized option '--bogus'\n", kFixture},
+    {"a.txt --bogus=1 -x", 2, "", "z8x33-cli: unrecognized option '--bogus=1'\n", kFixture},
+    {"--re a.txt", 2, "", "z8x33-cli: option '--re' is ambiguous; possibilities: '--restore' '--recursive'\n",
+     kFixture},
+    {"--quiet=yes a.txt", 2, "", "z8x33-cli: option '--quiet' doesn't allow an argument\n", kFixture},
     {"-s -d a.txt", 2, "", "z8x33-cli: -s and -d cannot both be given\n", kFixture},
     {"a.txt -", 2, "", "z8x33-cli: standard input (-) needs -s to scramble or -d to restore it\n", kFixture},
+    {"--bogus --help", 2, "", "z8x33-cli: unrecognized option '--bogus'\n", kFixture},
+    // Help and version end the run where they stand.
     {"--version", 0, "z8x33-cli 1.0.0.1\n", "", kFixture},
+    {"-V --bogus a.txt", 0, "z8x33-cli 1.0.0.1\n", "", kFixture},
+    {"--vers", 0, "z8x33-cli 1.0.0.1\n", "", kFixture},
 };
 
 TEST(CliCommandLines, ExitStatusOutputsAndFilesLeft) {
@@ -84,22 +96,24 @@ TEST(CliCommandLines, ScrambledAndRestoredFilesHoldTheTransformedBytes) {
         ASSERT_EQ(scrambled[i], ScrambleByte(plain[i], g_KeyTable[0])) << "at " << i;
     }
 
-    // Restoring replaces an existing a.txt, which the source never is.
+    // Restoring over an existing a.txt needs -f; the source is never touched.
     WriteFile(box / "a.txt", PatternBytes(10, 9));
-    ASSERT_EQ(RunCliIn(box.root(), "a.txt.z8x").status, 0);
+    ASSERT_EQ(RunCliIn(box.root(), "-f a.txt.z8x").status, 0);
     EXPECT_TRUE(ReadFile(box / "a.txt") == plain);
     EXPECT_TRUE(ReadFile(box / "a.txt.z8x") == scrambled);
 }
 
-TEST(CliCommandLines, HelpDescribesTheOptionsOnStandardOutput) {
-    for (const std::string_view command : {"--help", "-h", "-q --help a.txt"}) {
+TEST(CliCommandLines, HelpDescribesTheOptionsAndTheRulesOnStandardOutput) {
+    for (const std::string_view command : {"--help", "-h", "-q --help a.txt", "--he"}) {
         SCOPED_TRACE(command);
         Sandbox box;
         const CliOutcome outcome = RunCliIn(box.root(), command);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err, "");
-        for (const char* part : {"Usage: z8x33-cli", "-s,--scramble", "-d,--restore", "-r,--recursive",
-                                 "-c,--stdout", "-q,--quiet", "--version", "Exit status"}) {
+        EXPECT_TRUE(outcome.out.starts_with("Usage: z8x33-cli [OPTION]... FILE...\n"));
+        for (const char* part : {"-s, --scramble", "-d, --restore", "-r, --recursive", "-c, --stdout", "-f, --force",
+                                 "-q, --quiet", "-h, --help", "-V, --version", "not replaced", "one stream",
+                                 "Exit status"}) {
             EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
         }
         EXPECT_EQ(Tree(box.root()), "");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "cli_harness.h"
-#include "support/os_helpers.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -11,19 +10,18 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
+// A pending file as a run killed mid-pass may leave behind.
+constexpr const char* kPendingName = ".z8x-0123456789abcdef.part";
+
 void MakeTree(const Sandbox& box) {
     fs::create_directories(box / "top" / "sub" / "deeper");
     fs::create_directories(box / "top" / "empty");
-    fs::create_directories(box / "elsewhere");
     WriteFile(box / "top" / "a.txt", PatternBytes(10, 1));
     WriteFile(box / "top" / "b.txt.z8x", PatternBytes(20, 2));
     WriteFile(box / "top" / "sub" / "c.txt", PatternBytes(30, 3));
     WriteFile(box / "top" / "sub" / "deeper" / "d.bin", PatternBytes(40, 4));
-    WriteFile(box / "elsewhere" / "e.txt", PatternBytes(50, 5));
+    WriteFile(box / "top" / "sub" / kPendingName, PatternBytes(50, 5));
     WriteFile(box / "loose.txt", PatternBytes(60, 6));
-    fs::create_symlink("a.txt", box / "top" / "link-to-a");
-    fs::create_directory_symlink("../elsewhere", box / "top" / "outside");
-    ASSERT_TRUE(MakeFifo(box / "top" / "pipe"));
 }
 
 // The names the progress line showed, in order: it shows each file as it starts.
@@ -41,21 +39,22 @@ std::vector<std::string> NamesShown(const std::string& err) {
     return names;
 }
 
-TEST(CliRecursive, DoesEveryFileUnderTheFolderInNameOrderAndFollowsNoFolderLink) {
+std::string Shown(const fs::path& path) { return DisplayName(path); }
+
+TEST(CliRecursive, DoesEveryFileUnderTheFolderInNameOrderAndNoPendingFile) {
     Sandbox box;
     MakeTree(box);
     const CliOutcome outcome = RunCliIn(box.root(), "-r top loose.txt", OnTerminal());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(NamesShown(outcome.err), (std::vector<std::string>{"top/a.txt", "top/b.txt.z8x", "top/link-to-a",
-                                                                 "top/sub/c.txt", "top/sub/deeper/d.bin",
-                                                                 "loose.txt"}));
+    const fs::path top = "top";
+    EXPECT_EQ(NamesShown(outcome.err),
+              (std::vector<std::string>{Shown(top / "a.txt"), Shown(top / "b.txt.z8x"), Shown(top / "sub" / "c.txt"),
+                                        Shown(top / "sub" / "deeper" / "d.bin"), "loose.txt"}));
     EXPECT_EQ(Tree(box.root()),
-              "elsewhere elsewhere/e.txt loose.txt loose.txt.z8x top top/a.txt top/a.txt.z8x top/b.txt "
-              "top/b.txt.z8x top/empty top/link-to-a top/link-to-a.z8x top/outside top/pipe top/sub "
-              "top/sub/c.txt top/sub/c.txt.z8x top/sub/deeper top/sub/deeper/d.bin top/sub/deeper/d.bin.z8x");
-    // Through the link, the bytes of the file it points to.
-    EXPECT_TRUE(ReadFile(box / "top" / "link-to-a.z8x") == ReadFile(box / "top" / "a.txt.z8x"));
+              "loose.txt loose.txt.z8x top top/a.txt top/a.txt.z8x top/b.txt top/b.txt.z8x top/empty top/sub "
+              "top/sub/" + std::string(kPendingName) +
+                  " top/sub/c.txt top/sub/c.txt.z8x top/sub/deeper top/sub/deeper/d.bin top/sub/deeper/d.bin.z8x");
 }
 
 TEST(CliRecursive, NeverTakesUpTheFilesItWrites) {
@@ -64,21 +63,31 @@ TEST(CliRecursive, NeverTakesUpTheFilesItWrites) {
     const CliOutcome outcome = RunCliIn(box.root(), "-s -r top/sub");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(Tree(box / "top" / "sub"), "c.txt c.txt.z8x deeper deeper/d.bin deeper/d.bin.z8x");
+    EXPECT_EQ(Tree(box / "top" / "sub"),
+              std::string(kPendingName) + " c.txt c.txt.z8x deeper deeper/d.bin deeper/d.bin.z8x");
 }
 
-TEST(CliRecursive, WithoutRAFolderIsAFailureAndWithItAMissingOneIs) {
+TEST(CliRecursive, WithoutRAFolderIsAFailureWithAHintAndWithItAMissingOneIs) {
     Sandbox box;
     MakeTree(box);
     const auto before = Tree(box.root());
-    for (const auto& [command, err] : {std::pair{"top", "z8x33-cli: top: is a directory\n"},
-                                       std::pair{"-r nowhere", "z8x33-cli: nowhere: no such file or directory\n"}}) {
+    for (const auto& [command, err] :
+         {std::pair{"top", "z8x33-cli: top: is a directory (use -r for folders)\n"},
+          std::pair{"-r nowhere", "z8x33-cli: nowhere: no such file or directory\n"}}) {
         SCOPED_TRACE(command);
         const CliOutcome outcome = RunCliIn(box.root(), command);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, err);
         EXPECT_EQ(Tree(box.root()), before);
     }
+}
+
+// A pending file named on purpose is the user's to do.
+TEST(CliRecursive, APendingFileNamedOnTheCommandLineIsDone) {
+    Sandbox box;
+    WriteFile(box / kPendingName, PatternBytes(5));
+    EXPECT_EQ(RunCliIn(box.root(), std::string("-r ") + kPendingName).status, 0);
+    EXPECT_EQ(Tree(box.root()), std::string(kPendingName) + " " + kPendingName + ".z8x");
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Standard input and output: the same bytes as the file pass writes, across a
-// block boundary where the key changes.
+// block boundary where the key changes, and several files as one stream.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "cli_harness.h"
@@ -16,16 +15,13 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-// Streams through files: a string of this size would be copied several times.
-int RunWithFiles(const Sandbox& box, std::vector<std::string> args, const fs::path& input, const fs::path& output) {
-    CurrentFolder here(box.root());
-    std::ifstream in(input, std::ios::binary);
-    std::ofstream out(output, std::ios::binary);
-    std::ostringstream err;
-    const int status = RunCli(args, CliStreams{in, out, err});
-    out.close();
-    EXPECT_EQ(err.str(), "");
-    return status;
+std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+CliOutcome Streamed(const Sandbox& box, std::string_view command, const std::string& input = {}) {
+    CliOutcome outcome = RunCliIn(box.root(), command, WithInput(input));
+    EXPECT_EQ(outcome.err, "") << command;
+    EXPECT_EQ(outcome.status, 0) << command;
+    return outcome;
 }
 
 TEST(CliStreams, StandardInputAndOutputGiveTheFilePassBytesAcrossABlockBoundary) {
@@ -34,25 +30,49 @@ TEST(CliStreams, StandardInputAndOutputGiveTheFilePassBytesAcrossABlockBoundary)
     const Bytes plain = PatternBytes(SCRAMBLE_BLOCK_SIZE + (3 << 20) + 17);
     WriteFile(box / "big.bin", plain);
     ASSERT_EQ(RunCliIn(box.root(), "big.bin").status, 0);
-    const Bytes byFilePass = ReadFile(box / "big.bin.z8x");
+    const std::string byFilePass = AsText(ReadFile(box / "big.bin.z8x"));
 
-    ASSERT_EQ(RunWithFiles(box, {"-s", "-"}, box / "big.bin", box / "piped.z8x"), 0);
-    EXPECT_TRUE(ReadFile(box / "piped.z8x") == byFilePass);
+    EXPECT_TRUE(Streamed(box, "-s -", AsText(plain)).out == byFilePass);
+    EXPECT_TRUE(Streamed(box, "-c big.bin").out == byFilePass);
+    EXPECT_TRUE(Streamed(box, "-d -", byFilePass).out == AsText(plain));
+    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"big.bin", "big.bin.z8x"}));
+}
 
-    ASSERT_EQ(RunWithFiles(box, {"-c", "big.bin"}, box / "empty", box / "c.z8x"), 0);
-    EXPECT_TRUE(ReadFile(box / "c.z8x") == byFilePass);
+// Scrambled to standard output, several files make the scramble of their
+// concatenation: "-d -" gives back exactly what cat would.
+TEST(CliStreams, FilesScrambledToStandardOutputFormOneStream) {
+    Sandbox box;
+    const Bytes first = PatternBytes(30'000'000, 1);
+    const Bytes second = PatternBytes(30'000'001, 2);
+    WriteFile(box / "p1", first);
+    WriteFile(box / "p2", second);
+    const std::string cat = AsText(first) + AsText(second);
 
-    ASSERT_EQ(RunWithFiles(box, {"-d", "-"}, box / "piped.z8x", box / "back.bin"), 0);
-    EXPECT_TRUE(ReadFile(box / "back.bin") == plain);
+    const std::string stream = Streamed(box, "-c p1 p2").out;
+    ASSERT_EQ(stream.size(), cat.size());
+    EXPECT_TRUE(Streamed(box, "-s -", cat).out == stream);
+    EXPECT_TRUE(Streamed(box, "-d -", stream).out == cat);
+    // Standard input takes its place in the stream like any file.
+    EXPECT_TRUE(Streamed(box, "-sc p1 -", AsText(second)).out == stream);
+    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"p1", "p2"}));
+}
 
-    // -c writes no file, and with -c a forced restore needs no .z8x name.
-    ASSERT_EQ(RunWithFiles(box, {"-dc", "piped.z8x", "c.z8x"}, box / "empty", box / "twice.bin"), 0);
-    const Bytes twice = ReadFile(box / "twice.bin");
-    ASSERT_EQ(twice.size(), 2 * plain.size());
-    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), twice.begin()));
-    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), twice.begin() + static_cast<std::ptrdiff_t>(plain.size())));
-    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"back.bin", "big.bin", "big.bin.z8x", "c.z8x",
-                                                                "piped.z8x", "twice.bin"}));
+// Restored to standard output, each file starts from its own beginning, as it
+// was scrambled on its own: "-dc a.z8x b.z8x" gives what "cat a b" would.
+TEST(CliStreams, FilesRestoredToStandardOutputStartEachFromItsOwnBeginning) {
+    Sandbox box;
+    const Bytes first = PatternBytes(SCRAMBLE_BLOCK_SIZE + 5, 3);
+    const Bytes second = PatternBytes(SCRAMBLE_BLOCK_SIZE + 9, 4);
+    WriteFile(box / "a", first);
+    WriteFile(box / "b", second);
+    ASSERT_EQ(RunCliIn(box.root(), "a b").status, 0);
+    fs::remove(box / "a");
+    fs::remove(box / "b");
+
+    EXPECT_TRUE(Streamed(box, "-dc a.z8x b.z8x").out == AsText(first) + AsText(second));
+    // Without -d the names decide, with the same result.
+    EXPECT_TRUE(Streamed(box, "-c a.z8x b.z8x").out == AsText(first) + AsText(second));
+    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"a.z8x", "b.z8x"}));
 }
 
 TEST(CliStreams, SmallAndEmptyInputsAndTheNameRuleWithC) {
@@ -69,6 +89,8 @@ TEST(CliStreams, SmallAndEmptyInputsAndTheNameRuleWithC) {
         {"-d -", "\x80\xff\x00"sv, false},
         {"-c a.txt.z8x", ""sv, false},
         {"-c a.txt", ""sv, true},
+        // With -c a forced restore needs no z8x name: nothing is named after it.
+        {"-dc a.txt", ""sv, false},
     };
     const std::uint8_t key = g_KeyTable[0];
     for (const auto& [command, input, scramble] : cases) {
@@ -77,10 +99,8 @@ TEST(CliStreams, SmallAndEmptyInputsAndTheNameRuleWithC) {
         const Bytes fileBytes = PatternBytes(777);
         WriteFile(box / "a.txt", fileBytes);
         WriteFile(box / "a.txt.z8x", fileBytes);
-        const CliOutcome outcome = RunCliIn(box.root(), command, WithInput(std::string(input)));
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.err, "");
-        const Bytes source = command.starts_with("-c") ? fileBytes : Bytes(input.begin(), input.end());
+        const CliOutcome outcome = Streamed(box, command, std::string(input));
+        const Bytes source = command.find('c') != std::string_view::npos ? fileBytes : Bytes(input.begin(), input.end());
         ASSERT_EQ(outcome.out.size(), source.size());
         for (std::size_t i = 0; i < source.size(); ++i) {
             const auto got = static_cast<std::uint8_t>(outcome.out[i]);

@@ -1,0 +1,101 @@
+#include "beside_job.h"
+
+#include <optional>
+#include <stop_token>
+
+#include "codec/names.h"
+#include "failure_reason.h"
+#include "interrupt.h"
+#include "stream_pass.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Feeds the progress line and turns an interrupt into a stop the pass obeys.
+// Runs on the thread that runs the pass, the main one.
+class CliObserver final : public PassObserver {
+public:
+    CliObserver(ProgressLine* line, std::stop_source& stop) : line_(line), stop_(stop) {}
+    void BytesDone(std::uint64_t done, std::uint64_t total) override {
+        if (line_) line_->Update(done, total);
+        if (PendingInterrupt() != 0) stop_.request_stop();
+    }
+
+private:
+    ProgressLine* line_;
+    std::stop_source& stop_;
+};
+
+// The file the pass is to write, or the failure that leaves none.
+std::optional<fs::path> Destination(const Target& source, Direction direction, Reporter& reporter) {
+    if (direction == Direction::Scramble) return ScrambledName(source.path);
+    if (!HasScrambledExtension(source.path)) {
+        reporter.Fail(source.display, "does not end in z8x, so there is no name to restore it to (use -c)");
+        return std::nullopt;
+    }
+    fs::path restored = RestoredName(source.path);
+    // "sub/z8x" would restore to "sub", the folder it sits in.
+    if (!restored.has_filename() || restored.parent_path() != source.path.parent_path()) {
+        reporter.Fail(source.display, "no file name is left after removing z8x");
+        return std::nullopt;
+    }
+    return restored;
+}
+
+enum class Write { Skip, New, Replace };
+
+// Whether `destination` may be written: anything already there is left alone
+// unless forced or the user agrees. What the pass would refuse anyway (a
+// missing source, a folder in the way) is left to the pass to word.
+Write MayWrite(const Target& source, const fs::path& destination, bool force, Reporter& reporter) {
+    if (force) return Write::Replace;
+    std::error_code ec;
+    if (!fs::is_regular_file(source.path, ec)) return Write::New;
+    const fs::file_status there = fs::symlink_status(destination, ec);
+    if (ec || !fs::exists(there) || fs::is_directory(there)) return Write::New;
+
+    const std::string shown = DisplayName(destination);
+    if (reporter.CanAsk()) {
+        if (reporter.Ask(shown + " already exists; replace? (y/n) ")) return Write::Replace;
+        reporter.Fail(shown, "not replaced");
+        return Write::Skip;
+    }
+    reporter.Fail(shown, kNotReplaced);
+    return Write::Skip;
+}
+
+std::string FolderOf(const fs::path& path) {
+    const fs::path folder = path.parent_path();
+    return folder.empty() ? std::string(".") : DisplayName(folder);
+}
+
+}  // namespace
+
+void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter) {
+    const auto destination = Destination(source, direction, reporter);
+    if (!destination) return;
+    const Write write = MayWrite(source, *destination, force, reporter);
+    if (write == Write::Skip) return;
+
+    std::stop_source stop;
+    CliObserver observer(reporter.Progress(source.display), stop);
+    PassOptions pass;
+    pass.requestSize = kCliRequestSize;
+    pass.blockPause = std::chrono::milliseconds{0};
+    pass.stop = stop.get_token();
+    pass.observer = &observer;
+    // A file that appears at the destination while the pass runs is kept too.
+    pass.replaceExisting = write == Write::Replace;
+    PassResult result;
+    {
+        // The pass's half-written file must be removed before the program ends.
+        DeferInterrupts defer;
+        result = RunFilePass(direction, source.path, *destination, pass);
+    }
+    if (result.error == PassError::DestinationExists) {
+        reporter.Fail(DisplayName(*destination), kNotReplaced);
+    } else if (!result.ok()) {
+        reporter.Fail(source.display, PassFailure(result, DisplayName(*destination), FolderOf(*destination)));
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+// One file scrambled or restored into a file beside it, by the shared file pass.
+
+#include "codec/scramble.h"
+#include "folder_walk.h"
+#include "reporter.h"
+
+// Existing files are replaced only with `force` or when the user says yes.
+void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter);

@@ -1,0 +1,163 @@
+#include "display_text.h"
+
+#include <cstdint>
+
+namespace {
+
+// Bytes a well-formed UTF-8 sequence takes after `lead`, or -1 when `lead`
+// cannot start one. Overlong forms and surrogates are caught by the range of
+// the second byte, as the Unicode standard's table of well-formed sequences has it.
+struct LeadRule {
+    int extra;
+    unsigned char secondLow;
+    unsigned char secondHigh;
+};
+
+LeadRule RuleFor(unsigned char lead) {
+    if (lead < 0x80) return {0, 0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x80, 0xBF};
+    if (lead == 0xE0) return {2, 0xA0, 0xBF};
+    if (lead == 0xED) return {2, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF) return {2, 0x80, 0xBF};
+    if (lead == 0xF0) return {3, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3) return {3, 0x80, 0xBF};
+    if (lead == 0xF4) return {3, 0x80, 0x8F};
+    return {-1, 0, 0};
+}
+
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    const LeadRule rule = RuleFor(static_cast<unsigned char>(text[at]));
+    if (rule.extra <= 0) return 1;
+    const auto need = static_cast<std::size_t>(rule.extra);
+    if (at + need >= text.size()) return 1;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    if (second < rule.secondLow || second > rule.secondHigh) return 1;
+    for (std::size_t i = 2; i <= need; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+    }
+    return need + 1;
+}
+
+std::size_t Utf16Length(std::u16string_view text, std::size_t at) {
+    const char16_t unit = text[at];
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
+        return 2;
+    }
+    return 1;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+void AppendOctal(std::string& out, unsigned value) {
+    out += '\\';
+    out += static_cast<char>('0' + ((value >> 6) & 7));
+    out += static_cast<char>('0' + ((value >> 3) & 7));
+    out += static_cast<char>('0' + (value & 7));
+}
+
+void AppendHex4(std::string& out, unsigned value) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += "0123456789abcdef"[(value >> shift) & 0xF];
+}
+
+// C0 controls and DEL, as ls --quoting-style=escape writes them.
+bool AppendControl(std::string& out, char32_t code) {
+    if (code >= 0x20 && code != 0x7F) return false;
+    switch (code) {
+        case '\a': out += "\\a"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\v': out += "\\v"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default: AppendOctal(out, static_cast<unsigned>(code)); break;
+    }
+    return true;
+}
+
+// C1 controls (U+0080 to U+009F) move terminals too.
+bool IsC1Control(char32_t code) { return code >= 0x80 && code <= 0x9F; }
+
+// One character: shown as itself unless a terminal would act on it.
+void AppendCharacter(std::string& out, char32_t code) {
+    if (AppendControl(out, code)) return;
+    if (IsC1Control(code)) return AppendHex4(out, static_cast<unsigned>(code));
+    AppendUtf8(out, code);
+}
+
+char32_t DecodeUtf8(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead;
+    char32_t code = lead & (0x7Fu >> sequence.size());
+    for (std::size_t i = 1; i < sequence.size(); ++i) code = (code << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
+    return code;
+}
+
+std::string DisplayUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8Length(text, at);
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (length == 1 && lead >= 0x80) {
+            AppendOctal(out, lead);
+        } else {
+            AppendCharacter(out, DecodeUtf8(text.substr(at, length)));
+        }
+        at += length;
+    }
+    return out;
+}
+
+std::string DisplayUtf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf16Length(text, at);
+        const char32_t unit = text[at];
+        if (length == 2) {
+            AppendCharacter(out, 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00u));
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            AppendHex4(out, static_cast<unsigned>(unit));
+        } else {
+            AppendCharacter(out, unit);
+        }
+        at += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::size_t CharacterLength(NativeView text, std::size_t at) {
+    if constexpr (sizeof(NativeString::value_type) == 1) {
+        return Utf8Length(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), at);
+    } else {
+        return Utf16Length(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), at);
+    }
+}
+
+std::string DisplayText(NativeView text) {
+    if constexpr (sizeof(NativeString::value_type) == 1) {
+        return DisplayUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    } else {
+        return DisplayUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+    }
+}

@@ -1,0 +1,31 @@
+#include "standard_streams.h"
+
+#include "platform/terminal.h"
+
+std::error_code StandardInput::Read(std::span<std::byte> buffer, std::size_t& got) {
+    return z8x::platform::ReadStandardInput(buffer, got);
+}
+
+std::error_code StandardOutput::Write(std::span<const std::byte> data) {
+    return z8x::platform::WriteStandardOutput(data);
+}
+
+StandardErrorBuffer::int_type StandardErrorBuffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    pending_ += traits_type::to_char_type(c);
+    if (c == '\n') sync();
+    return c;
+}
+
+std::streamsize StandardErrorBuffer::xsputn(const char* text, std::streamsize count) {
+    pending_.append(text, static_cast<std::size_t>(count));
+    if (pending_.find('\n') != std::string::npos) sync();
+    return count;
+}
+
+// Nothing can be said about a standard error that fails: it is where we would say it.
+int StandardErrorBuffer::sync() {
+    if (!pending_.empty()) (void)z8x::platform::WriteStandardError(pending_);
+    pending_.clear();
+    return 0;
+}

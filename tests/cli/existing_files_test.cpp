@@ -1,0 +1,115 @@
+// A file that already exists is not replaced unless the user asks for it,
+// with -f or by answering a question on a terminal.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+#include "cli_harness.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const Bytes kOld = {'v', '1', '\n'};
+const Bytes kNew = {'v', '2', '\n'};
+
+// r.txt.z8x holds "v1" scrambled; r.txt was edited to "v2" since.
+void MakeEditedPair(const fs::path& folder) {
+    fs::create_directories(folder);
+    WriteFile(folder / "r.txt", kOld);
+    ASSERT_EQ(RunCliIn(folder, "r.txt").status, 0);
+    WriteFile(folder / "r.txt", kNew);
+}
+
+constexpr std::string_view kPrompt = "z8x33-cli: r.txt already exists; replace? (y/n) ";
+
+struct Case {
+    std::string_view command;
+    std::optional<std::string_view> answers;  // set: both streams are terminals and these are typed
+    int status;
+    std::string_view err;
+    const Bytes* restored;  // what r.txt holds afterwards
+};
+
+TEST(CliExistingFiles, AreKeptUnlessForcedOrTheUserSaysYes) {
+    const Case cases[] = {
+        {"r.txt.z8x", std::nullopt, 1, "z8x33-cli: r.txt: already exists; not replaced (use -f to replace it)\n",
+         &kNew},
+        {"-f r.txt.z8x", std::nullopt, 0, "", &kOld},
+        {"--force r.txt.z8x", std::nullopt, 0, "", &kOld},
+        {"r.txt", std::nullopt, 1, "z8x33-cli: r.txt.z8x: already exists; not replaced (use -f to replace it)\n",
+         &kNew},
+        {"r.txt.z8x", "n\n", 1, "z8x33-cli: r.txt: not replaced\n", &kNew},
+        {"r.txt.z8x", "\n", 1, "z8x33-cli: r.txt: not replaced\n", &kNew},
+        // The input ended: a no, and the line the user did not end is ended for them.
+        {"r.txt.z8x", "", 1, "\nz8x33-cli: r.txt: not replaced\n", &kNew},
+        {"-q r.txt.z8x", "yes\n", 0, "", &kOld},
+        {"-q r.txt.z8x", " Y\n", 0, "", &kOld},
+        {"-f -q r.txt.z8x", "n\n", 0, "", &kOld},
+    };
+    for (const auto& [command, answers, status, err, restored] : cases) {
+        SCOPED_TRACE(std::string(command) + " answering " + std::string(answers.value_or("nothing")));
+        Sandbox box;
+        MakeEditedPair(box.root());
+        const Bytes twin = ReadFile(box / "r.txt.z8x");
+        const CliOutcome outcome = answers ? RunCliIn(box.root(), command, Answering(std::string(*answers)))
+                                           : RunCliIn(box.root(), command);
+        EXPECT_EQ(outcome.status, status);
+        const bool asked = answers && command.find("-f") == std::string_view::npos;
+        EXPECT_EQ(outcome.err, (asked ? std::string(kPrompt) : std::string()) + std::string(err));
+        EXPECT_TRUE(ReadFile(box / "r.txt") == *restored);
+        EXPECT_TRUE(ReadFile(box / "r.txt.z8x") == twin);
+        EXPECT_EQ(Tree(box.root()), "r.txt r.txt.z8x");
+    }
+}
+
+TEST(CliExistingFiles, AreNotAskedAboutWhenStandardInputIsNoTerminal) {
+    Sandbox box;
+    MakeEditedPair(box.root());
+    // Standard error is a terminal, but the "y" comes from a pipe: it is data, not an answer.
+    const CliOutcome outcome = RunCliIn(box.root(), "r.txt.z8x", OnTerminal(80, "y\n"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "z8x33-cli: r.txt: already exists; not replaced (use -f to replace it)\n");
+    EXPECT_TRUE(ReadFile(box / "r.txt") == kNew);
+}
+
+TEST(CliExistingFiles, ARecursiveRunOverAFileAndItsTwinReplacesNeither) {
+    Sandbox box;
+    MakeEditedPair(box / "mixed");
+    WriteFile(box / "mixed" / "other.txt", kNew);
+    const CliOutcome outcome = RunCliIn(box.root(), "-r mixed");
+    EXPECT_EQ(outcome.status, 1);
+    const std::string r = DisplayName(fs::path("mixed") / "r.txt");
+    EXPECT_EQ(outcome.err, "z8x33-cli: " + r + ".z8x: already exists; not replaced (use -f to replace it)\n" +
+                               "z8x33-cli: " + r + ": already exists; not replaced (use -f to replace it)\n");
+    EXPECT_TRUE(ReadFile(box / "mixed" / "r.txt") == kNew);
+    EXPECT_EQ(Tree(box.root()), "mixed mixed/other.txt mixed/other.txt.z8x mixed/r.txt mixed/r.txt.z8x");
+}
+
+TEST(CliExistingFiles, WhatIsWrongWithTheSourceIsSaidFirst) {
+    struct Source {
+        std::string_view command;
+        std::string_view err;
+    };
+    constexpr Source cases[] = {
+        {"gone.txt", "z8x33-cli: gone.txt: no such file or directory\n"},
+        {"folder", "z8x33-cli: folder: is a directory (use -r for folders)\n"},
+    };
+    for (const auto& [command, err] : cases) {
+        SCOPED_TRACE(command);
+        Sandbox box;
+        WriteFile(box / "gone.txt.z8x", kOld);
+        fs::create_directory(box / "folder");
+        WriteFile(box / "folder.z8x", kOld);
+        const CliOutcome outcome = RunCliIn(box.root(), command, Answering("y\n"));
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, err);
+        EXPECT_EQ(Tree(box.root()), "folder folder.z8x gone.txt.z8x");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The built program as a shell runs it: how it ends when told to, and what the
+// system's own streams and limits make of a run.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "cli_harness.h"
+#include "cli_process.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// Large enough that no pass ends before the signal comes; sparse, so cheap to make.
+constexpr std::uintmax_t kLargeFile = std::uintmax_t{4} << 30;
+
+TEST(CliProcess, EndsByEachInterruptMidPassLeavingNothingBehind) {
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    constexpr Case cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+    for (const auto& [signal, name] : cases) {
+        SCOPED_TRACE(name);
+        Sandbox box;
+        { std::ofstream(box / "big.bin"); }
+        fs::resize_file(box / "big.bin", kLargeFile);
+        CliProcess cli(Command(box.root(), {"big.bin"}));
+        ASSERT_TRUE(cli.WaitUntilWriting(box.root(), box / "big.bin"));
+        ::kill(cli.pid(), signal);
+        const CliProcessOutcome outcome = cli.Wait();
+        EXPECT_FALSE(outcome.exited);
+        EXPECT_EQ(outcome.status, signal);
+        EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"big.bin"});
+        EXPECT_EQ(fs::file_size(box / "big.bin"), kLargeFile);
+    }
+}
+
+// Writes past a file-size limit fail like any other write: named, cleaned up, exit 1.
+TEST(CliProcess, AFileSizeLimitFailsTheFileInsteadOfKillingTheProgram) {
+    struct Case {
+        std::vector<std::string> args;
+        bool toFile;
+        const char* err;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {{"big.bin", "small.txt"}, false, "z8x33-cli: big.bin: cannot write big.bin.z8x: file too large\n",
+         {"big.bin", "small.txt", "small.txt.z8x"}},
+        {{"-c", "big.bin"}, true, "z8x33-cli: standard output: file too large\n", {"big.bin", "small.txt"}},
+    };
+    for (const auto& [args, toFile, err, left] : cases) {
+        SCOPED_TRACE(args.front());
+        Sandbox box;
+        Sandbox elsewhere;
+        WriteFile(box / "big.bin", PatternBytes(3 << 20));
+        WriteFile(box / "small.txt", PatternBytes(10));
+        CliProcessSpec spec = Command(box.root(), args);
+        spec.fileSizeLimit = 1 << 20;
+        if (toFile) spec.output = elsewhere / "out";
+        const CliProcessOutcome outcome = RunCliProcess(spec);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, err);
+        EXPECT_EQ(ListFolder(box.root()), left);
+    }
+}
+
+TEST(CliProcess, StandardStreamFailuresNameTheSystemsReason) {
+    struct Case {
+        std::vector<std::string> args;
+        fs::path input;
+        fs::path output;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"-c", "a.txt"}, "/dev/null", "/dev/full", "z8x33-cli: standard output: no space left on device\n"},
+        {{"--help"}, "/dev/null", "/dev/full", "z8x33-cli: standard output: no space left on device\n"},
+        {{"-s", "-"}, ".", "", "z8x33-cli: standard input: is a directory\n"},
+    };
+    for (const auto& [args, input, output, err] : cases) {
+        SCOPED_TRACE(args.front());
+        Sandbox box;
+        WriteFile(box / "a.txt", PatternBytes(10));
+        CliProcessSpec spec = Command(box.root(), args);
+        spec.input = input == "." ? box.root() : input;
+        spec.output = output;
+        const CliProcessOutcome outcome = RunCliProcess(spec);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, err);
+        EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"a.txt"});
+    }
+}
+
+TEST(CliProcess, ScramblesAndRestoresAKoreanNameThroughTheSystemsStreams) {
+    Sandbox box;
+    const Bytes plain = PatternBytes(100'000);
+    WriteFile(box / U8("보고서.docx"), plain);
+    EXPECT_EQ(RunCliProcess(Command(box.root(), {"보고서.docx"})).status, 0);
+    fs::rename(box / U8("보고서.docx"), box / "original");
+    const CliProcessOutcome restored = RunCliProcess(Command(box.root(), {"보고서.docx.z8x"}));
+    EXPECT_EQ(restored.status, 0);
+    EXPECT_EQ(restored.err, "");
+    EXPECT_TRUE(ReadFile(box / U8("보고서.docx")) == plain);
+
+    CliProcessSpec piped = Command(box.root(), {"-d", "-"});
+    piped.input = box / U8("보고서.docx.z8x");
+    const CliProcessOutcome streamed = RunCliProcess(piped);
+    EXPECT_EQ(streamed.status, 0);
+    EXPECT_TRUE(Bytes(streamed.out.begin(), streamed.out.end()) == plain);
+
+    const CliProcessOutcome missing = RunCliProcess(Command(box.root(), {"없는.txt"}));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "z8x33-cli: 없는.txt: no such file or directory\n");
+}
+
+}  // namespace
