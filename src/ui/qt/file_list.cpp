@@ -21,6 +21,14 @@ CListBox::EntryId FileListWidget::EntryIdOf(const QListWidgetItem* item) {
     return item != nullptr ? item->data(kEntryIdRole).toULongLong() : 0;
 }
 
+QString FileListWidget::ShownText(int row) const {
+    const QModelIndex index = model()->index(row, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return static_cast<const PathItemDelegate*>(itemDelegate())->ShownText(option, index);
+}
+
 bool FileListWidget::event(QEvent* event) {
     const bool handled = QListWidget::event(event);
     // The frame is painted here (the rows on the viewport): a focused list
@@ -43,6 +51,11 @@ void FileListWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+QString PathItemDelegate::ShownText(QStyleOptionViewItem option, const QModelIndex& index) const {
+    initStyleOption(&option, index);
+    return option.text;
 }
 
 void PathItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

@@ -20,6 +20,8 @@ public:
 
     // The entry a row shows; 0 for none.
     static CListBox::EntryId EntryIdOf(const QListWidgetItem* item);
+    // A row's text as it is drawn at the list's present width.
+    QString ShownText(int row) const;
 
 signals:
     // The user asked to remove the entry with this identity (Delete).
@@ -36,6 +38,8 @@ class PathItemDelegate final : public QStyledItemDelegate {
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // What initStyleOption makes of `option`'s text for this row.
+    QString ShownText(QStyleOptionViewItem option, const QModelIndex& index) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
