@@ -11,12 +11,39 @@
 #include "platform/file.h"
 #include "ui/win32/owner_draw.h"
 
+#include <oleacc.h>
+
 namespace {
 
 using namespace testing_support;
 using namespace win32_testing;
 
 constexpr WorkerSettings kQuickRetry{std::chrono::milliseconds(20)};
+
+struct ComRelease {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+using AccessiblePtr = std::unique_ptr<IAccessible, ComRelease>;
+
+AccessiblePtr AccessibleOf(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object)))) {
+        return nullptr;
+    }
+    return AccessiblePtr(object);
+}
+
+// What a screen reader reads: the name of a control, or the description of a child.
+std::wstring Read(IAccessible& object, long child, bool description) {
+    VARIANT which{};
+    which.vt = VT_I4;
+    which.lVal = child;
+    BSTR text = nullptr;
+    const HRESULT got = description ? object.get_accDescription(which, &text) : object.get_accName(which, &text);
+    std::wstring result = SUCCEEDED(got) && text ? std::wstring(text, ::SysStringLen(text)) : L"<none>";
+    ::SysFreeString(text);
+    return result;
+}
 
 std::wstring MenuText(HMENU menu, UINT id) {
     wchar_t text[64] = {};
@@ -130,6 +157,9 @@ TEST_F(QueueDialog, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
         const std::wstring note = std::wstring(c.reason) + L" (" + std::to_wstring(Failures(box_ / c.name)) + L"번 시도)";
         EXPECT_EQ(RowTooltip(box_ / c.name), (box_ / c.name).native() + L"\n" + note);
         EXPECT_NE(MarkPixel(RowOf(box_ / c.name)), unmarked) << "no warning mark";
+        const AccessiblePtr list = AccessibleOf(List());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(Read(*list, RowOf(box_ / c.name) + 1, true), note);
     }
 
     holder.Close();
@@ -244,6 +274,15 @@ TEST_F(QueueDialog, TheTaskbarButtonFollowsTheRunAndPausesWhenOnlyFailuresAreLef
     }
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[calls.size() - 2], paused);
+}
+
+TEST_F(QueueDialog, AScreenReaderNamesTheListAndTheBar) {
+    const AccessiblePtr list = AccessibleOf(List());
+    const AccessiblePtr bar = AccessibleOf(Item(IDC_PROGRESS));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(Read(*list, CHILDID_SELF, false), L"파일 목록");
+    EXPECT_EQ(Read(*bar, CHILDID_SELF, false), L"진행률");
 }
 
 TEST_F(QueueDialog, OpensCentredOnTheScreenThatHoldsThePointer) {

@@ -5,6 +5,7 @@
 #include "batch/elapsed_clock.h"
 #include "batch/worker.h"
 #include "controls/shared_controls.h"
+#include "ui/win32/accessible_name.h"
 #include "ui/win32/drop_files.h"
 #include "ui/win32/file_location.h"
 #include "ui/win32/owner_draw.h"
@@ -105,6 +106,12 @@ BOOL CZ8X33Dlg::OnInitDialog() {
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     }
     ::SetWindowSubclass(list, ListSubclassProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetAccessibleName(list, L"파일 목록", [this](long child) {
+        const ListBoxView* view = ListView();
+        const CListBox::Entry* entry = view ? view->EntryAt(static_cast<int>(child) - 1) : nullptr;
+        return entry ? FailureNote(*entry) : std::wstring();
+    });
+    SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), L"진행률");
     CreateTooltips();
     CentreOnPointerScreen(m_hWnd);
     return TRUE;  // the focus goes to the first tab stop, Close
