@@ -7,6 +7,7 @@
 
 #include "bus_watch.h"
 #include "dialog_fixture.h"
+#include "support/in_order.h"
 #include "ui/qt/file_location.h"
 #include "ui/qt/launcher_entry.h"
 
@@ -73,11 +74,7 @@ TEST_F(LauncherTest, AThreeFileRunWithOneFailingShowsFilesDoneAndLeftThenClears)
         if (sent.empty() && !s.visible) continue;  // the window's first word, before the run
         sent.push_back(s);
     }
-    auto at = run.begin();
-    for (const Shown& s : sent) {
-        at = std::find(at, run.end(), s);
-        ASSERT_NE(at, run.end()) << "not in the run's order: " << testing::PrintToString(s);
-    }
+    EXPECT_TRUE(testing_support::FollowsInOrder(sent, run));
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[sent.size() - 2], stalled);
 }

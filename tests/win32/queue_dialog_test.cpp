@@ -9,6 +9,7 @@
 #include "codec/scramble_file.h"
 #include "dialog_fixture.h"
 #include "platform/file.h"
+#include "support/in_order.h"
 #include "ui/win32/owner_draw.h"
 
 #include <oleacc.h>
@@ -267,11 +268,7 @@ TEST_F(QueueDialog, TheTaskbarButtonFollowsTheRunAndPausesWhenOnlyFailuresAreLef
 
     // Changes in a burst may be drawn as one: the calls follow the run's order.
     const std::vector<TaskbarCall> run{cleared, {TBPF_NORMAL, 0, 3}, {TBPF_NORMAL, 1, 3}, paused, cleared};
-    auto at = run.begin();
-    for (const TaskbarCall& call : calls) {
-        at = std::find(at, run.end(), call);
-        ASSERT_NE(at, run.end()) << "out of order: " << testing::PrintToString(call);
-    }
+    EXPECT_TRUE(FollowsInOrder(calls, run));
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[calls.size() - 2], paused);
 }
