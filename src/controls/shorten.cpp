@@ -1,6 +1,7 @@
 #include "controls/shorten.h"
 
 #include <cstddef>
+#include <vector>
 #include <type_traits>
 
 namespace {
@@ -30,14 +31,24 @@ bool IsBoundary(const Text& text, std::size_t at) {
     }
 }
 
-// `part` with `drop` units taken from its middle and an ellipsis in their place.
-Text CutMiddle(const Text& part, std::size_t drop) {
-    const std::size_t keep = part.size() - drop;
-    std::size_t head = (keep + 1) / 2;
-    std::size_t tailFrom = part.size() - (keep - head);
-    while (!IsBoundary(part, head)) --head;
-    while (!IsBoundary(part, tailFrom)) ++tailFrom;
-    return part.substr(0, head) + Ellipsis() + part.substr(tailFrom);
+// Where each character of `text` starts, and its end: cuts count characters,
+// so a path shortens alike in UTF-8 and in UTF-16.
+std::vector<std::size_t> CharacterStarts(const Text& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (IsBoundary(text, at)) starts.push_back(at);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// `part` with `drop` characters taken from its middle and an ellipsis in their place.
+Text CutMiddle(const Text& part, const std::vector<std::size_t>& starts, std::size_t drop) {
+    const std::size_t characters = starts.size() - 1;
+    const std::size_t keep = characters - drop;
+    const std::size_t head = (keep + 1) / 2;
+    const std::size_t tailFrom = characters - (keep - head);
+    return part.substr(0, starts[head]) + Ellipsis() + part.substr(starts[tailFrom]);
 }
 
 // The least drop in [1, size] for which `make(drop)` fits, or size + 1 if none does.
@@ -68,12 +79,15 @@ Text ShortenPath(const Text& text, const FitsWidth& fits) {
         // The separator before the name stays: "/home/…/name".
         const Text inner = folders.substr(0, folders.size() - 1);
         const Text separator = folders.substr(folders.size() - 1);
-        const auto withFolders = [&](std::size_t drop) { return CutMiddle(inner, drop) + separator + name; };
-        const std::size_t drop = LeastFittingDrop(inner.size(), withFolders, fits);
-        if (drop <= inner.size()) return withFolders(drop);
+        const auto starts = CharacterStarts(inner);
+        const auto withFolders = [&](std::size_t drop) { return CutMiddle(inner, starts, drop) + separator + name; };
+        const std::size_t drop = LeastFittingDrop(starts.size() - 1, withFolders, fits);
+        if (drop < starts.size()) return withFolders(drop);
     }
+    // Still shows that folders were there: "…/".
     const Text lead = folders.empty() ? Text{} : Ellipsis() + folders.back();
-    const auto withName = [&](std::size_t drop) { return lead + CutMiddle(name, drop); };
-    const std::size_t drop = LeastFittingDrop(name.size(), withName, fits);
-    return drop <= name.size() ? withName(drop) : Ellipsis();
+    const auto starts = CharacterStarts(name);
+    const auto withName = [&](std::size_t drop) { return lead + CutMiddle(name, starts, drop); };
+    const std::size_t drop = LeastFittingDrop(starts.size() - 1, withName, fits);
+    return drop < starts.size() ? withName(drop) : Ellipsis();
 }

@@ -126,9 +126,9 @@ TEST(ShortenPath, KeepsTheNameAndWhatFollowsItAndCutsTheFoldersInTheMiddle) {
     };
     const Case cases[] = {
         {200, u8"/home/사용자/문서/아주/긴/폴더/이름들/보고서.docx파일 진행중"},
-        {37, u8"/home/사용자/문서…/긴/폴더/이름들/보고서.docx파일 진행중"},
-        {25, u8"/home/사…름들/보고서.docx파일 진행중"},
-        {18, u8"/h…/보고서.docx파일 진행중"},
+        {37, u8"/home/사용자/문…주/긴/폴더/이름들/보고서.docx파일 진행중"},
+        {25, u8"/home…/이름들/보고서.docx파일 진행중"},
+        {18, u8"/…들/보고서.docx파일 진행중"},
         {16, u8"…/보고서.docx파일 진행중"},
         {12, u8"…/보고서.d… 진행중"},
         {1, u8"…"},
