@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool icoutils imagemagick
   util-linux bsdextrautils time groff-base man-db
+  dbus-daemon
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "batch/wait_reason.h"
 #include "codec/names.h"
 #include "codec/scramble_file.h"
 #include "controls/shared_controls.h"
@@ -30,18 +31,55 @@ bool PauseUnlessStopped(const std::stop_token& stop, std::chrono::milliseconds p
     return false;
 }
 
+// What the taskbar shows of the run: published after every attempt.
+void PublishRun(int done) {
+    const int left = g_listFiles.GetCount();
+    g_runProgress.Set({true, done, left, left > 0 && g_listFiles.FailingCount() == left});
+}
+
+// One attempt at one entry. The pass stops when the worker is stopped or when
+// the entry is removed from the list while its file is in hand.
+struct Attempt {
+    bool done = false;
+    bool removed = false;
+};
+
+Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
+    std::stop_source fileStop;
+    g_listFiles.HoldInHand(entry.id, fileStop);
+    // After the hold: a stop asked for before it is seen here, one after it
+    // reaches the hold (StopWorker stops the worker first, then the hold).
+    if (stop.stop_requested()) fileStop.request_stop();
+    const std::filesystem::path path(entry.text);
+    PassResult why;
+    const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why)
+                                                 : ScrambleFile(path, fileStop.get_token(), &why);
+    const bool removed = g_listFiles.ReleaseInHand();
+    if (done != 1 && !removed) {
+        if (const auto reason = WaitReasonOf(why)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
+    }
+    return Attempt{done == 1, removed};
+}
+
 // Tries the entries from the top until one file is done; false when stopped.
-bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int count) {
+bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int count, int& filesDone) {
     for (int i = 0; i < count; ++i) {
         if (stop.stop_requested()) return false;
         const auto entry = g_listFiles.GetEntry(i);
         if (!entry) break;
-        const std::filesystem::path path(entry->text);
-        const int done = HasScrambledExtension(path) ? RestoreFile(path, stop) : ScrambleFile(path, stop);
-        if (done == 1) {
+        const Attempt attempt = TryEntry(stop, *entry);
+        if (attempt.done) {
             // By identity: drops during the pass may have moved it.
             g_listFiles.DeleteEntry(entry->id);
+            PublishRun(++filesDone);
             return true;
+        }
+        PublishRun(filesDone);
+        if (attempt.removed) {
+            // The user took it out: the next entry has moved into its place.
+            --i;
+            --count;
+            continue;
         }
         if (!PauseUnlessStopped(stop, settings.retryPause)) return false;
     }
@@ -55,12 +93,15 @@ unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings) 
     if (count == 0) return 0;
     g_bRunning = 1;
     g_nElapsedSeconds = 0;
+    int filesDone = 0;
+    PublishRun(filesDone);
     while (count > 0) {
-        const bool goOn = RunOnePass(stop, settings, count);
+        const bool goOn = RunOnePass(stop, settings, count, filesDone);
         g_listFiles.Invalidate(true);
         if (!goOn) break;
         count = g_listFiles.GetCount();
     }
+    g_runProgress.Set({});
     g_bRunning = 0;
     return 0;
 }
@@ -82,6 +123,8 @@ bool WorkerHandle::Start(const WorkerSettings& settings) {
 void WorkerHandle::RequestStop() {
     std::lock_guard lock(mutex_);
     thread_.request_stop();
+    // A pass looks only at its own file's stop: reach it through the hold.
+    g_listFiles.StopInHand();
 }
 
 bool WorkerHandle::Join(std::chrono::milliseconds bound) {

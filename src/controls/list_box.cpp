@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <compare>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -33,7 +35,7 @@ int CListBox::AddString(const Text& text) {
         const auto at = std::upper_bound(entries_.begin(), entries_.end(), text,
                                          [](const Text& t, const Entry& e) { return ListOrderLess(t, e.text); });
         index = static_cast<int>(at - entries_.begin());
-        entries_.insert(at, Entry{nextId_++, text});
+        entries_.insert(at, Entry{nextId_++, text, 0, {}});
     }
     NotifyChanged();
     return index;
@@ -62,6 +64,7 @@ int CListBox::DeleteString(int index) {
     {
         std::lock_guard lock(stateMutex_);
         if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return -1;
+        ForgetLocked(entries_[static_cast<std::size_t>(index)].id);
         entries_.erase(entries_.begin() + index);
         left = static_cast<int>(entries_.size());
     }
@@ -74,6 +77,7 @@ bool CListBox::DeleteEntry(EntryId id) {
         std::lock_guard lock(stateMutex_);
         const auto at = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
         if (at == entries_.end()) return false;
+        ForgetLocked(id);
         entries_.erase(at);
     }
     NotifyChanged();
@@ -90,10 +94,70 @@ std::vector<Text> CListBox::Snapshot() const {
     return texts;
 }
 
+std::vector<CListBox::Entry> CListBox::Entries() const {
+    std::lock_guard lock(stateMutex_);
+    return entries_;
+}
+
 void CListBox::ResetContent() {
     {
         std::lock_guard lock(stateMutex_);
+        if (inHand_) ForgetLocked(*inHand_);
         entries_.clear();
     }
     NotifyChanged();
+}
+
+bool CListBox::NoteFailure(EntryId id, const Text& reason) {
+    {
+        std::lock_guard lock(stateMutex_);
+        const auto at = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+        if (at == entries_.end()) return false;
+        ++at->failures;
+        at->reason = reason;
+    }
+    NotifyChanged();
+    return true;
+}
+
+int CListBox::FailingCount() const {
+    std::lock_guard lock(stateMutex_);
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.failures > 0; }));
+}
+
+void CListBox::HoldInHand(EntryId id, std::stop_source stop) {
+    std::lock_guard lock(stateMutex_);
+    inHand_ = id;
+    inHandStop_ = std::move(stop);
+    inHandRemoved_ = false;
+}
+
+bool CListBox::ReleaseInHand() {
+    std::lock_guard lock(stateMutex_);
+    inHand_.reset();
+    inHandStop_ = std::stop_source(std::nostopstate);
+    return std::exchange(inHandRemoved_, false);
+}
+
+void CListBox::StopInHand() {
+    std::lock_guard lock(stateMutex_);
+    if (inHand_) inHandStop_.request_stop();
+}
+
+void CListBox::ForgetLocked(EntryId id) {
+    if (!inHand_ || *inHand_ != id) return;
+    inHandRemoved_ = true;
+    inHandStop_.request_stop();
+}
+
+Text FailureNote(const CListBox::Entry& entry) {
+    if (entry.failures <= 0) return {};
+    // "(n번 시도)": n attempts.
+    return entry.reason + TextFromUtf8(" (" + std::to_string(entry.failures) + "번 시도)");
+}
+
+Text EntryTooltip(const CListBox::Entry& entry) {
+    const Text note = FailureNote(entry);
+    if (note.empty()) return entry.text;
+    return entry.text + TextFromUtf8("\n") + note;
 }

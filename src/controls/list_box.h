@@ -2,9 +2,12 @@
 // The queue: a sorted list of paths. Every operation is atomic against the other
 // thread. Each entry also carries an identity that survives insertions above it,
 // so the worker removes the entry it worked on, not whatever moved to its place.
+// An entry also remembers why its file last failed and how often it did, so
+// every window can say why a file waits.
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "controls/shared_control.h"
@@ -16,6 +19,8 @@ public:
     struct Entry {
         EntryId id = 0;
         Text text;
+        int failures = 0;  // attempts that failed
+        Text reason;       // why the last one failed; empty until one did
     };
 
     // Inserts at the entry's sorted place; returns that index.
@@ -33,12 +38,38 @@ public:
     bool DeleteEntry(EntryId id);
     // The entries in order, for a view to draw.
     std::vector<Text> Snapshot() const;
+    std::vector<Entry> Entries() const;
     void ResetContent();
 
+    // One more failed attempt for the entry with this identity, and its reason.
+    bool NoteFailure(EntryId id, const Text& reason);
+    // Entries whose file has failed at least once.
+    int FailingCount() const;
+
+    // The worker's file in hand: removing that entry, by any means, requests
+    // `stop`, so its pass ends and leaves nothing behind.
+    void HoldInHand(EntryId id, std::stop_source stop);
+    // Ends the hold; true when the entry was removed while it was held.
+    bool ReleaseInHand();
+    // Stops the pass of the entry in hand, if any (the worker's own stop).
+    void StopInHand();
+
 private:
+    // Under the state lock, for every removal.
+    void ForgetLocked(EntryId id);
+
     std::vector<Entry> entries_;
     EntryId nextId_ = 1;
+    std::optional<EntryId> inHand_;
+    std::stop_source inHandStop_{std::nostopstate};
+    bool inHandRemoved_ = false;
 };
+
+// "<reason> (<n>번 시도)": why the entry's file waits and how many attempts
+// failed; empty for an entry that has not failed.
+Text FailureNote(const CListBox::Entry& entry);
+// The full path, and on a second line the failure note if there is one.
+Text EntryTooltip(const CListBox::Entry& entry);
 
 // The order of the list: letters compared without regard to ASCII case, then
 // exactly, so the order is total and the same on every platform.

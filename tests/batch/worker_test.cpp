@@ -9,41 +9,12 @@
 #include "codec/scramble_file.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
+#include "worker_fixture.h"
 
 namespace {
 
 using namespace testing_support;
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-constexpr WorkerSettings kQuickRetry{20ms};
-
-template <typename Pred>
-bool WaitUntil(Pred pred, std::chrono::milliseconds limit = 20s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-class Worker : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(JoinWorker(10s));
-        g_listFiles.ResetContent();
-        g_bRunning = 0;
-    }
-    void TearDown() override {
-        StopWorker();
-        EXPECT_TRUE(JoinWorker(10s));
-        g_listFiles.ResetContent();
-    }
-    void Queue(const fs::path& path) { g_listFiles.AddString(path.native()); }
-
-    Sandbox box_;
-};
+using namespace worker_testing;
 
 TEST_F(Worker, StartWithAnEmptyListChangesNothing) {
     g_nElapsedSeconds = 7;

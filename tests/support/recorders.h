@@ -41,6 +41,8 @@ inline std::vector<Text> ReadList(const CListBox& c) { return c.Snapshot(); }
 using ProgressRecorder = Recorder<CProgressCtrl, CProgressCtrl::State, ReadProgress>;
 using TextRecorder = Recorder<CStatic, Text, ReadText>;
 using ListRecorder = Recorder<CListBox, std::vector<Text>, ReadList>;
+inline CRunProgress::State ReadRun(const CRunProgress& c) { return c.Get(); }
+using RunRecorder = Recorder<CRunProgress, CRunProgress::State, ReadRun>;
 
 // {upper, position} of each recorded state.
 inline std::vector<std::pair<int, int>> Bars(const std::vector<CProgressCtrl::State>& states) {

@@ -9,6 +9,7 @@
 #include "codec/names.h"
 #include "codec/scramble.h"
 #include "codec/scramble_file.h"
+#include "dialog_fixture.h"
 #include "drop_block.h"
 #include "message_pump.h"
 #include "support/sandbox.h"
@@ -37,42 +38,8 @@ Bytes Scrambled(Bytes bytes) {
     return bytes;
 }
 
-class MainDialog : public ::testing::Test {
+class MainDialog : public win32_testing::DialogFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(JoinWorker(10s));
-        ResetSharedState();
-        OpenDialog();
-    }
-    void TearDown() override {
-        StopWorker();
-        EXPECT_TRUE(JoinWorker(10s));
-        dlg_.reset();
-        PumpPending(nullptr);
-        ResetSharedState();
-    }
-
-    void OpenDialog() {
-        dlg_.reset();
-        dlg_ = std::make_unique<CZ8X33Dlg>();
-        ASSERT_TRUE(dlg_->Create());
-        hwnd_ = dlg_->GetSafeHwnd();
-        PumpPending(hwnd_);
-    }
-    HWND Item(int id) const { return ::GetDlgItem(hwnd_, id); }
-
-    // As the shell drops: the dialog takes the block and frees it.
-    void Drop(const std::vector<fs::path>& paths) {
-        std::vector<std::wstring> list;
-        for (const auto& path : paths) list.push_back(path.native());
-        UniqueGlobal block = MakeDropBlock(list);
-        ASSERT_TRUE(block);
-        ::SendMessageW(hwnd_, WM_DROPFILES, reinterpret_cast<WPARAM>(block.release()), 0);
-        PumpPending(hwnd_);
-    }
-
-    void PressStart() { ::SendMessageW(Item(IDC_START), BM_CLICK, 0, 0); }
-
     // Starts a run that lasts until stopped: its one file never turns up.
     void StartEndlessRun() {
         const fs::path missing = box_ / L"없는 파일.txt";
@@ -90,10 +57,6 @@ protected:
         PumpPending(hwnd_);
         return WindowText(Item(IDC_ELAPSED));
     }
-
-    Sandbox box_;
-    std::unique_ptr<CZ8X33Dlg> dlg_;
-    HWND hwnd_ = nullptr;
 };
 
 TEST_F(MainDialog, OpensWithTheTemplatesControlsAndTexts) {

@@ -8,6 +8,9 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QString>
+#include <QStyle>
+
+#include "ui/qt/file_list.h"
 
 // The Qt window is the POSIX front-end: paths are bytes, UTF-8 by convention.
 static_assert(sizeof(Text::value_type) == 1, "the Qt window expects byte paths");
@@ -53,25 +56,48 @@ void ControlView::RefreshQueued() {
 ListBoxView::ListBoxView(CListBox& control, QListWidget* widget) : ControlView(control), list_(control), widget_(widget) {}
 
 void ListBoxView::Refresh() {
-    const std::vector<Text> entries = list_.Snapshot();
+    const std::vector<CListBox::Entry> entries = list_.Entries();
     const int count = static_cast<int>(entries.size());
-    bool same = widget_->count() == count;
-    for (int i = 0; same && i < count; ++i) same = widget_->item(i)->text() == ToQString(entries[static_cast<std::size_t>(i)]);
-    if (same) return;
+    bool sameEntries = widget_->count() == count;
+    for (int i = 0; sameEntries && i < count; ++i) {
+        sameEntries = widget_->item(i)->data(kEntryIdRole).toULongLong() == entries[static_cast<std::size_t>(i)].id;
+    }
+    if (sameEntries) {
+        // Only notes changed: update those rows in place, so an open tooltip
+        // or the user's place is not disturbed.
+        for (int i = 0; i < count; ++i) ShowNotes(widget_->item(i), entries[static_cast<std::size_t>(i)]);
+        return;
+    }
 
-    // Keep what the user was looking at: the selected row and the scroll place.
+    // Keep what the user was looking at: the selected entry and the scroll place.
     const int current = widget_->currentRow();
+    const auto currentId = current >= 0 ? widget_->item(current)->data(kEntryIdRole).toULongLong() : 0;
     const bool selected = current >= 0 && widget_->item(current)->isSelected();
     const int scroll = widget_->verticalScrollBar()->value();
     widget_->setUpdatesEnabled(false);
     widget_->clear();
-    for (const Text& entry : entries) widget_->addItem(ToQString(entry));
+    int again = -1;
+    for (const CListBox::Entry& entry : entries) {
+        auto* item = new QListWidgetItem(ToQString(entry.text));
+        item->setData(kEntryIdRole, QVariant::fromValue<qulonglong>(entry.id));
+        ShowNotes(item, entry);
+        widget_->addItem(item);
+        if (entry.id == currentId) again = widget_->count() - 1;
+    }
     if (current >= 0 && count > 0) {
-        widget_->setCurrentRow(std::min(current, count - 1),
+        widget_->setCurrentRow(again >= 0 ? again : std::min(current, count - 1),
                                selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
     }
     widget_->verticalScrollBar()->setValue(scroll);
     widget_->setUpdatesEnabled(true);
+}
+
+void ListBoxView::ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry) {
+    if (item->data(kFailuresRole).toInt() == entry.failures && !item->toolTip().isEmpty()) return;
+    item->setData(kFailuresRole, entry.failures);
+    item->setToolTip(ToQString(EntryTooltip(entry)));
+    item->setData(Qt::AccessibleDescriptionRole, ToQString(FailureNote(entry)));
+    item->setIcon(entry.failures > 0 ? widget_->style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
 }
 
 ProgressView::ProgressView(CProgressCtrl& control, QProgressBar* widget)

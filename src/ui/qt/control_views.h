@@ -15,6 +15,7 @@
 
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QString;
 
@@ -51,6 +52,9 @@ private:
     bool attached_ = false;
 };
 
+// Rows carry their entry's identity (file_list.h), so the window removes
+// entries by identity; an entry whose file failed shows a warning mark, and its
+// tooltip and accessible description say why and how often.
 class ListBoxView final : public ControlView {
     Q_OBJECT
 public:
@@ -60,6 +64,8 @@ protected:
     void Refresh() override;
 
 private:
+    void ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry);
+
     CListBox& list_;
     QListWidget* widget_;
 };

@@ -1,6 +1,10 @@
 #include "ui/qt/z8x33.h"
 
 #include <QIcon>
+#include <cstdlib>
+
+#include "batch/worker.h"
+#include "ui/qt/termination_watcher.h"
 #include "ui/qt/z8x33dlg.h"
 
 namespace {
@@ -22,6 +26,20 @@ CZ8X33App::~CZ8X33App() = default;
 
 bool CZ8X33App::InitInstance() {
     CZ8X33Dlg dlg;
+    // A session that ends, a terminal's Ctrl+C: all close the window as Close does.
+    const TerminationWatcher watcher([&dlg] { dlg.OnBnClickedCancel(); });
     dlg.exec();  // the result is not used
     return false;
+}
+
+int RunProgram(const char* programName) {
+    {
+        CZ8X33App theApp(programName);
+        theApp.InitInstance();  // false: no message loop follows, the program ends
+    }
+    // Close asked the worker to stop; it leaves the file in hand at its next
+    // block boundary, writing nothing. Should it still run past the bound, end
+    // at once rather than destroy statics under a live thread.
+    if (!JoinWorker(kWorkerJoinBound)) std::quick_exit(EXIT_SUCCESS);
+    return EXIT_SUCCESS;
 }

@@ -25,3 +25,9 @@ private:
     char* m_argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> m_app;
 };
+
+// The program from start to end: the application object, the dialog until
+// Close (or SIGTERM, SIGHUP, SIGINT, SIGQUIT, which close it the same way),
+// then a bounded wait for the stopped worker. Returns the exit status; ends
+// the process at once if the worker outlives the bound.
+int RunProgram(const char* programName);

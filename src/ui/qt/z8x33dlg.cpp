@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +20,10 @@
 #include "resource.h"
 #include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
+#include "ui/qt/file_list.h"
+#include "ui/qt/file_location.h"
+#include "ui/qt/launcher_entry.h"
+#include "ui/qt/path_label.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in a
 // static library, so nothing would pull them into the program otherwise.
@@ -73,6 +78,13 @@ void AnswerDrag(QDragMoveEvent* event) {
     }
 }
 
+// What a screen reader announces for the controls that show no text of their own.
+constexpr const char* kListAccessibleName = "파일 목록";      // file list
+constexpr const char* kProgressAccessibleName = "진행률";     // progress
+constexpr const char* kRemoveEntryText = "목록에서 제거";     // remove from the list
+constexpr const char* kClearListText = "목록 비우기";         // clear the list
+constexpr const char* kOpenLocationText = "파일 위치 열기";   // open the file's location
+
 Qt::Alignment AlignmentOf(const TemplateControl& control) {
     const Qt::Alignment horizontal = control.kind == ControlKind::RightText ? Qt::AlignRight : Qt::AlignLeft;
     return horizontal | (control.centreVertically ? Qt::AlignVCenter : Qt::AlignTop);
@@ -89,7 +101,8 @@ QIcon LoadMainFrameIcon() {
     return icon;
 }
 
-CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent) : QDialog(pParent), m_hIcon(LoadMainFrameIcon()), m_timer(this) {
+CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent)
+    : QDialog(pParent), m_hIcon(LoadMainFrameIcon()), m_timer(this), m_openLocation(OpenFileLocation) {
     // WS_CAPTION without WS_SYSMENU: a title bar with no close, minimise or
     // maximise button. A top-level window of its own, so it has a taskbar entry.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -106,6 +119,8 @@ CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent) : QDialog(pParent), m_hIcon(LoadMainFrame
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
     connect(m_btnStart, &QPushButton::clicked, this, &CZ8X33Dlg::OnBnClickedStart);
     connect(m_btnCancel, &QPushButton::clicked, this, &CZ8X33Dlg::OnBnClickedCancel);
+    connect(m_listFiles, &FileListWidget::removeRequested, this, &CZ8X33Dlg::RemoveEntry);
+    connect(m_listFiles, &QWidget::customContextMenuRequested, this, &CZ8X33Dlg::OnListContextMenu);
 
     OnInitDialog();
 }
@@ -132,7 +147,11 @@ void CZ8X33Dlg::CreateControls() {
                 break;
             }
             case ControlKind::ListBox: {
-                auto* list = new QListWidget(this);
+                auto* list = new FileListWidget(this);
+                list->setAccessibleName(QString::fromUtf8(kListAccessibleName));
+                list->setContextMenuPolicy(Qt::CustomContextMenu);
+                // Rows keep one height whether or not they show a warning mark.
+                list->setIconSize(QSize(list->fontMetrics().height(), list->fontMetrics().height()));
                 list->setFrameShape(QFrame::StyledPanel);
                 list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                 list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -149,18 +168,19 @@ void CZ8X33Dlg::CreateControls() {
             }
             case ControlKind::LeftText:
             case ControlKind::RightText: {
-                auto* label = new QLabel(text, this);
+                auto* label = control.id == IDC_STATUS ? new PathLabel(text, this) : new QLabel(text, this);
                 label->setTextFormat(Qt::PlainText);  // paths are never markup
                 label->setAlignment(AlignmentOf(control));
                 label->setWordWrap(false);
                 label->setFocusPolicy(Qt::NoFocus);
-                if (control.id == IDC_STATUS) m_staticStatus = label;
+                if (control.id == IDC_STATUS) m_staticStatus = static_cast<PathLabel*>(label);
                 if (control.id == IDC_ELAPSED) m_staticElapsed = label;
                 widget = label;
                 break;
             }
             case ControlKind::ProgressBar: {
                 auto* bar = new QProgressBar(this);
+                bar->setAccessibleName(QString::fromUtf8(kProgressAccessibleName));
                 bar->setTextVisible(false);  // msctls_progress32 shows no text
                 bar->setRange(0, 100);
                 bar->setValue(0);
@@ -205,13 +225,17 @@ void CZ8X33Dlg::DoDataExchange() {
     m_progressView->Attach();
     m_statusView->Attach();
     m_elapsedView->Attach();
+    // Not a control of the template: the run on the desktop's taskbar.
+    m_launcherView = std::make_unique<LauncherEntryView>(g_runProgress);
+    m_launcherView->Attach();
 }
 
 void CZ8X33Dlg::UnbindControls() {
-    for (ControlView* view : std::array<ControlView*, 4>{m_listView.get(), m_progressView.get(), m_statusView.get(),
-                                                         m_elapsedView.get()}) {
+    for (ControlView* view : std::array<ControlView*, 5>{m_listView.get(), m_progressView.get(), m_statusView.get(),
+                                                         m_elapsedView.get(), m_launcherView.get()}) {
         if (view != nullptr) view->Detach();
     }
+    m_launcherView.reset();
     m_listView.reset();
     m_progressView.reset();
     m_statusView.reset();
@@ -230,6 +254,41 @@ int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) {
 }
 
 void CZ8X33Dlg::OnBnClickedStart() { StartWorker(); }
+
+std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) {
+    auto menu = std::make_unique<QMenu>(this);
+    const QListWidgetItem* item = m_listFiles->itemAt(pos);
+    // What the user pointed at, held by identity and text: the list may change
+    // while the menu is open.
+    const CListBox::EntryId id = FileListWidget::EntryIdOf(item);
+    const Text path = item != nullptr ? FromQString(item->text()) : Text{};
+
+    QAction* remove = menu->addAction(QString::fromUtf8(kRemoveEntryText), this, [this, id] { RemoveEntry(id); });
+    remove->setObjectName(QStringLiteral("removeEntry"));
+    remove->setEnabled(item != nullptr);
+    QAction* clear = menu->addAction(QString::fromUtf8(kClearListText), this, [this] { ClearList(); });
+    clear->setObjectName(QStringLiteral("clearList"));
+    clear->setEnabled(m_listFiles->count() > 0);
+    menu->addSeparator();
+    QAction* open = menu->addAction(QString::fromUtf8(kOpenLocationText), this, [this, path] {
+        if (m_openLocation) m_openLocation(path);
+    });
+    open->setObjectName(QStringLiteral("openLocation"));
+    open->setEnabled(item != nullptr);
+    return menu;
+}
+
+// A scroll area gives the menu's place in its viewport's coordinates.
+void CZ8X33Dlg::OnListContextMenu(const QPoint& pos) {
+    const auto menu = CreateListMenu(pos);
+    menu->exec(m_listFiles->viewport()->mapToGlobal(pos));
+}
+
+void CZ8X33Dlg::RemoveEntry(CListBox::EntryId id) {
+    if (id != 0) g_listFiles.DeleteEntry(id);
+}
+
+void CZ8X33Dlg::ClearList() { g_listFiles.ResetContent(); }
 
 void CZ8X33Dlg::OnBnClickedCancel() {
     // Asks the worker to stop and returns at once; the file in hand leaves

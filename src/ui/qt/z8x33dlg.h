@@ -10,15 +10,20 @@
 #include <QDialog>
 #include <QIcon>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
+#include "controls/list_box.h"
 #include "ui/qt/dialog_template.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class FileListWidget;
+class LauncherEntryView;
+class PathLabel;
 class QLabel;
-class QListWidget;
+class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -47,6 +52,16 @@ public:
     // Esc, the window system's close request and Enter in the list all come here.
     void reject() override;
 
+    // The list's context menu for the row at `pos` (the list's viewport
+    // coordinates): "목록에서 제거", "목록 비우기", "파일 위치 열기".
+    std::unique_ptr<QMenu> CreateListMenu(const QPoint& pos);
+    // Removes one entry by identity; the worker's pass over it stops.
+    void RemoveEntry(CListBox::EntryId id);
+    // Empties the queue; a run then ends as an empty list ends it.
+    void ClearList();
+    // What "파일 위치 열기" calls; the file manager by default.
+    void SetLocationOpener(std::function<void(const Text&)> opener) { m_openLocation = std::move(opener); }
+
     QWidget* GetDlgItem(int nID) const;
     DialogBaseUnits BaseUnits() const { return m_units; }
 
@@ -65,22 +80,25 @@ protected:
 private:
     void CreateControls();  // what the dialog template does on Windows
     void UnbindControls();
+    void OnListContextMenu(const QPoint& pos);
 
     QIcon m_hIcon;
     DialogBaseUnits m_units;
     QTimer m_timer;
 
     QPushButton* m_btnCancel = nullptr;
-    QListWidget* m_listFiles = nullptr;
+    FileListWidget* m_listFiles = nullptr;
     QPushButton* m_btnStart = nullptr;
     QProgressBar* m_progressFile = nullptr;
-    QLabel* m_staticStatus = nullptr;
+    PathLabel* m_staticStatus = nullptr;
     QLabel* m_staticElapsed = nullptr;
 
     std::unique_ptr<ListBoxView> m_listView;
     std::unique_ptr<ProgressView> m_progressView;
     std::unique_ptr<StaticView> m_statusView;
     std::unique_ptr<StaticView> m_elapsedView;
+    std::unique_ptr<LauncherEntryView> m_launcherView;
+    std::function<void(const Text&)> m_openLocation;
 };
 
 // The application icon (IDR_MAINFRAME) from the embedded resources.

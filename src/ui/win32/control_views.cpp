@@ -24,8 +24,16 @@ void ControlView::OnModelChanged() {
     if (!::PostMessageW(dialog_, kRefreshControlMessage, static_cast<WPARAM>(id_), 0)) pending_.store(false);
 }
 
+const CListBox::Entry* ListBoxView::EntryAt(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= entries_.size()) return nullptr;
+    return &entries_[static_cast<std::size_t>(row)];
+}
+
 void ListBoxView::Draw() {
-    auto wanted = list_.Snapshot();
+    entries_ = list_.Entries();
+    std::vector<Text> wanted;
+    wanted.reserve(entries_.size());
+    for (const auto& entry : entries_) wanted.push_back(entry.text);
     const ListEdit edit = PlanListEdit(shown_, wanted);
     if (!edit.empty()) {
         ::SendMessageW(control(), WM_SETREDRAW, FALSE, 0);
@@ -37,7 +45,8 @@ void ListBoxView::Draw() {
         ::SendMessageW(control(), WM_SETREDRAW, TRUE, 0);
         shown_ = std::move(wanted);
     }
-    // The worker asks for a repaint, background included, even when nothing moved.
+    // The worker asks for a repaint, background included, even when nothing
+    // moved; a changed note shows this way too.
     ::InvalidateRect(control(), nullptr, TRUE);
 }
 
@@ -47,4 +56,8 @@ void ProgressView::Draw() {
     ::SendMessageW(control(), PBM_SETPOS, static_cast<WPARAM>(state.pos), 0);
 }
 
-void StaticView::Draw() { ::SetWindowTextW(control(), label_.GetWindowText().c_str()); }
+void StaticView::Draw() {
+    ::SetWindowTextW(control(), label_.GetWindowText().c_str());
+    // An owner-drawn label repaints only when asked.
+    ::InvalidateRect(control(), nullptr, TRUE);
+}

@@ -46,16 +46,21 @@ private:
 };
 
 // Shows exactly the shared list's order: entries are inserted by index, so the
-// native list's own sorting (LBS_SORT) never comes into play.
+// native list's own sorting (LBS_SORT) never comes into play. The dialog draws
+// the rows (owner_draw.h) from the entries kept here.
 class ListBoxView final : public ControlView {
 public:
     ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list, dialog, id), list_(list) {}
+
+    // The entry a native row shows; null for a row that is not there.
+    const CListBox::Entry* EntryAt(int row) const;
 
 private:
     void Draw() override;
 
     CListBox& list_;
     std::vector<Text> shown_;  // what the native list holds
+    std::vector<CListBox::Entry> entries_;  // the same rows, with identity and notes
 };
 
 class ProgressView final : public ControlView {

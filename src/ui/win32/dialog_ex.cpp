@@ -145,6 +145,13 @@ INT_PTR CDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+ControlView* CDialogEx::FindView(int id) const noexcept {
+    for (const auto& view : m_views) {
+        if (view->id() == id) return view.get();
+    }
+    return nullptr;
+}
+
 void CDialogEx::RefreshView(int id) {
     for (const auto& view : m_views) {
         if (view->id() == id) view->Refresh();

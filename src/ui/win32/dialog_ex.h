@@ -49,6 +49,8 @@ public:
     bool Create();
 
     HWND GetSafeHwnd() const noexcept { return m_hWnd; }
+    // The view bound under `id`; null when none is.
+    ControlView* FindView(int id) const noexcept;
     // What EndDialog was given; 0 until then.
     INT_PTR GetResult() const noexcept { return m_nModalResult; }
 

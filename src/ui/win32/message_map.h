@@ -80,6 +80,62 @@ constexpr MessageMapEntry OnWmTimer() {
             }};
 }
 
+// void OnDrawItem(int controlId, const DRAWITEMSTRUCT&)
+template <auto Handler>
+constexpr MessageMapEntry OnWmDrawItem() {
+    return {WM_DRAWITEM, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM l) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)(static_cast<int>(w),
+                                                                   *reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+                return TRUE;
+            }};
+}
+
+// bool OnContextMenu(HWND clicked, POINT screen): false lets the default run.
+// The point is (-1, -1) when the keyboard asked for the menu.
+template <auto Handler>
+constexpr MessageMapEntry OnWmContextMenu() {
+    return {WM_CONTEXTMENU, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM l) -> INT_PTR {
+                const POINT at{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+                return (message_map_detail::Target<Handler>(d).*Handler)(reinterpret_cast<HWND>(w), at) ? TRUE : FALSE;
+            }};
+}
+
+// void OnNotify(NMHDR*)
+template <auto Handler>
+constexpr MessageMapEntry OnWmNotify() {
+    return {WM_NOTIFY, 0, 0, [](CDialogEx& d, WPARAM, LPARAM l) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)(reinterpret_cast<NMHDR*>(l));
+                return FALSE;
+            }};
+}
+
+// void OnClose()
+template <auto Handler>
+constexpr MessageMapEntry OnWmClose() {
+    return {WM_CLOSE, 0, 0, [](CDialogEx& d, WPARAM, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)();
+                return TRUE;
+            }};
+}
+
+// void OnQueryEndSession(): the handler gives its answer in DWLP_MSGRESULT.
+template <auto Handler>
+constexpr MessageMapEntry OnWmQueryEndSession() {
+    return {WM_QUERYENDSESSION, 0, 0, [](CDialogEx& d, WPARAM, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)();
+                return TRUE;
+            }};
+}
+
+// void OnEndSession(bool ending)
+template <auto Handler>
+constexpr MessageMapEntry OnWmEndSession() {
+    return {WM_ENDSESSION, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)(w != FALSE);
+                return TRUE;
+            }};
+}
+
 // void OnBnClickedX(). Esc and Enter arrive as clicks of IDCANCEL and IDOK.
 template <UINT ControlId, auto Handler>
 constexpr MessageMapEntry OnBnClicked() {

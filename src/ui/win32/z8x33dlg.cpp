@@ -5,7 +5,10 @@
 #include "batch/elapsed_clock.h"
 #include "batch/worker.h"
 #include "controls/shared_controls.h"
+#include "ui/win32/accessible_name.h"
 #include "ui/win32/drop_files.h"
+#include "ui/win32/file_location.h"
+#include "ui/win32/owner_draw.h"
 #include "ui/win32/paint_dc.h"
 
 namespace {
@@ -17,7 +20,34 @@ UniqueIcon LoadAppIcon(int widthMetric, int heightMetric) {
                                                       ::GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR)));
 }
 
+constexpr UINT_PTR kListSubclassId = 1;
+// Wide enough for a long path on one line, narrow enough to break the note onto its own.
+constexpr LPARAM kTooltipWidth = 640;
+
+void AppendMenuItem(HMENU menu, UINT id, const wchar_t* text, bool enabled) {
+    ::AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);
+}
+
+int ListRowAt(HWND list, POINT client) {
+    const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
+    return HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+}
+
 }  // namespace
+
+void CentreOnPointerScreen(HWND window) {
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    const RECT& work = monitor.rcWork;
+    const int x = work.left + (work.right - work.left - (frame.right - frame.left)) / 2;
+    const int y = work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2;
+    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnWmPaint<&CZ8X33Dlg::OnPaint>(),
@@ -26,12 +56,19 @@ const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnBnClicked<IDC_START, &CZ8X33Dlg::OnBnClickedStart>(),
     OnBnClicked<IDCANCEL, &CZ8X33Dlg::OnBnClickedCancel>(),
     OnWmTimer<&CZ8X33Dlg::OnTimer>(),
+    OnWmDrawItem<&CZ8X33Dlg::OnDrawItem>(),
+    OnWmContextMenu<&CZ8X33Dlg::OnContextMenu>(),
+    OnWmNotify<&CZ8X33Dlg::OnNotify>(),
+    OnWmClose<&CZ8X33Dlg::OnClose>(),
+    OnWmQueryEndSession<&CZ8X33Dlg::OnQueryEndSession>(),
+    OnWmEndSession<&CZ8X33Dlg::OnEndSession>(),
 };
 
 CZ8X33Dlg::CZ8X33Dlg(HWND parent)
     : CDialogEx(IDD_Z8X33_DIALOG, parent),
       m_hIcon(LoadAppIcon(SM_CXICON, SM_CYICON)),
-      m_hSmallIcon(LoadAppIcon(SM_CXSMICON, SM_CYSMICON)) {}
+      m_hSmallIcon(LoadAppIcon(SM_CXSMICON, SM_CYSMICON)),
+      m_openLocation(OpenFileLocation) {}
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {
@@ -46,6 +83,9 @@ void CZ8X33Dlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_PROGRESS, g_progressFile);
     DDX_Control(pDX, IDC_STATUS, g_staticStatus);
     DDX_Control(pDX, IDC_ELAPSED, g_staticElapsed);
+    // Not a control of the template: the run on the taskbar button.
+    auto sink = m_taskbarSink ? std::move(m_taskbarSink) : MakeTaskbarList(pDX->DialogWindow());
+    pDX->Bind(std::make_unique<TaskbarView>(g_runProgress, pDX->DialogWindow(), std::move(sink)));
 }
 
 BOOL CZ8X33Dlg::OnInitDialog() {
@@ -54,7 +94,44 @@ BOOL CZ8X33Dlg::OnInitDialog() {
     SetIcon(m_hSmallIcon.get(), false);
     ::DragAcceptFiles(m_hWnd, TRUE);
     ::SetTimer(m_hWnd, kElapsedTimerId, kElapsedTimerPeriodMs, nullptr);
+
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
+    // Rows as tall as the dialog font's lines, with room for the warning mark.
+    if (HDC dc = ::GetDC(list)) {
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+        ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+    }
+    ::SetWindowSubclass(list, ListSubclassProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetAccessibleName(list, L"파일 목록", [this](long child) {
+        const ListBoxView* view = ListView();
+        const CListBox::Entry* entry = view ? view->EntryAt(static_cast<int>(child) - 1) : nullptr;
+        return entry ? FailureNote(*entry) : std::wstring();
+    });
+    SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), L"진행률");
+    CreateTooltips();
+    CentreOnPointerScreen(m_hWnd);
     return TRUE;  // the focus goes to the first tab stop, Close
+}
+
+void CZ8X33Dlg::CreateTooltips() {
+    m_hToolTip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    if (!m_hToolTip) return;
+    for (int id : {IDC_FILE_LIST, IDC_STATUS}) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = m_hWnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(m_hWnd, id));
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        ::SendMessageW(m_hToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    ::SendMessageW(m_hToolTip, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
 }
 
 void CZ8X33Dlg::OnPaint() {
@@ -88,3 +165,143 @@ void CZ8X33Dlg::OnBnClickedCancel() {
 }
 
 void CZ8X33Dlg::OnTimer(UINT_PTR) { CountElapsedSecond(); }
+
+const ListBoxView* CZ8X33Dlg::ListView() const { return dynamic_cast<const ListBoxView*>(FindView(IDC_FILE_LIST)); }
+
+CZ8X33Dlg::ListTarget CZ8X33Dlg::TargetAt(int row) const {
+    const ListBoxView* view = ListView();
+    const CListBox::Entry* entry = view ? view->EntryAt(row) : nullptr;
+    if (!entry) return {};
+    return {entry->id, entry->text};
+}
+
+void CZ8X33Dlg::OnDrawItem(int nIDCtl, const DRAWITEMSTRUCT& item) {
+    if (nIDCtl == IDC_STATUS) {
+        DrawStatusLabel(item);
+    } else if (nIDCtl == IDC_FILE_LIST) {
+        const ListBoxView* view = ListView();
+        DrawListRow(item, view ? view->EntryAt(static_cast<int>(item.itemID)) : nullptr);
+    }
+}
+
+UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const {
+    UniqueMenu menu(::CreatePopupMenu());
+    if (!menu) return menu;
+    const bool onRow = TargetAt(row).id != 0;
+    const bool any = ::SendMessageW(::GetDlgItem(m_hWnd, IDC_FILE_LIST), LB_GETCOUNT, 0, 0) > 0;
+    AppendMenuItem(menu.get(), ID_LIST_REMOVE, L"목록에서 제거", onRow);
+    AppendMenuItem(menu.get(), ID_LIST_CLEAR, L"목록 비우기", any);
+    ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuItem(menu.get(), ID_LIST_OPEN, L"파일 위치 열기", onRow);
+    return menu;
+}
+
+void CZ8X33Dlg::RunListCommand(UINT command, const ListTarget& target) {
+    switch (command) {
+        case ID_LIST_REMOVE:
+            if (target.id != 0) g_listFiles.DeleteEntry(target.id);
+            break;
+        case ID_LIST_CLEAR: g_listFiles.ResetContent(); break;
+        case ID_LIST_OPEN:
+            if (target.id != 0 && m_openLocation) m_openLocation(target.path);
+            break;
+        default: break;
+    }
+}
+
+bool CZ8X33Dlg::OnContextMenu(HWND clicked, POINT screen) {
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
+    if (clicked != list) return false;
+    int row = -1;
+    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the selected row
+        row = static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+        RECT box{};
+        if (row < 0 || ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&box)) == LB_ERR) {
+            ::GetClientRect(list, &box);
+        }
+        screen = {box.left, box.bottom};
+        ::ClientToScreen(list, &screen);
+    } else {
+        POINT client = screen;
+        ::ScreenToClient(list, &client);
+        row = ListRowAt(list, client);
+    }
+    // Held before the menu's own message loop, in which the list may change.
+    const ListTarget target = TargetAt(row);
+    const UniqueMenu menu = CreateListMenu(row);
+    if (!menu) return true;
+    const UINT command = static_cast<UINT>(
+        ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
+    RunListCommand(command, target);
+    return true;
+}
+
+std::wstring CZ8X33Dlg::TooltipFor(HWND control, POINT clientPoint) const {
+    if (control == ::GetDlgItem(m_hWnd, IDC_STATUS)) {
+        // Only a shortened label needs one: it then shows the whole text.
+        const std::wstring shown = ShownStatusText(control);
+        const std::wstring full = g_staticStatus.GetWindowText();
+        return shown == full ? std::wstring() : full;
+    }
+    const ListBoxView* view = ListView();
+    const CListBox::Entry* entry = view ? view->EntryAt(ListRowAt(control, clientPoint)) : nullptr;
+    return entry ? EntryTooltip(*entry) : std::wstring();
+}
+
+void CZ8X33Dlg::OnNotify(NMHDR* header) {
+    if (header->code != TTN_GETDISPINFOW || header->hwndFrom != m_hToolTip) return;
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    const auto control = reinterpret_cast<HWND>(header->idFrom);
+    POINT at{};
+    ::GetCursorPos(&at);
+    ::ScreenToClient(control, &at);
+    m_tipText = TooltipFor(control, at);
+    info->lpszText = m_tipText.data();
+}
+
+void CZ8X33Dlg::RemoveSelectedEntry() {
+    const int row = static_cast<int>(::SendMessageW(::GetDlgItem(m_hWnd, IDC_FILE_LIST), LB_GETCURSEL, 0, 0));
+    const ListTarget target = TargetAt(row);
+    if (target.id != 0) g_listFiles.DeleteEntry(target.id);
+}
+
+LRESULT CALLBACK CZ8X33Dlg::ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR selfData) {
+    auto* self = reinterpret_cast<CZ8X33Dlg*>(selfData);
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_DELETE) {
+                self->RemoveSelectedEntry();
+                return 0;
+            }
+            break;
+        case WM_MOUSEMOVE: {
+            // A new row under the pointer: the tooltip asks for its text again.
+            const int row = ListRowAt(list, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            if (row != self->m_tipRow && self->m_hToolTip) {
+                self->m_tipRow = row;
+                ::SendMessageW(self->m_hToolTip, TTM_POP, 0, 0);
+            }
+            break;
+        }
+        case WM_NCDESTROY: ::RemoveWindowSubclass(list, ListSubclassProc, kListSubclassId); break;
+        default: break;
+    }
+    return ::DefSubclassProc(list, message, wParam, lParam);
+}
+
+void CZ8X33Dlg::OnClose() { OnBnClickedCancel(); }
+
+// The session may end right after this answer: stop and wait (bounded) now,
+// so the file in hand leaves nothing behind whatever comes next.
+void CZ8X33Dlg::OnQueryEndSession() {
+    StopWorker();
+    JoinWorker(kWorkerJoinBound);
+    ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);  // the session may end
+}
+
+void CZ8X33Dlg::OnEndSession(bool ending) {
+    if (!ending) return;
+    OnBnClickedCancel();
+    JoinWorker(kWorkerJoinBound);
+}

@@ -1,24 +1,58 @@
 #pragma once
 // The program's one window: the queue, the file in hand, its progress, the
-// elapsed time of the run, and Start and Close.
+// elapsed time of the run, and Start and Close. Entries that failed show why
+// (a warning mark, a tooltip, an accessible description); Delete and the
+// list's context menu fix the queue; the run shows on the taskbar button.
 //
 // Threads: constructed, run and destroyed on the UI thread; every handler runs
 // there too. The worker reaches the window only through the shared controls.
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "ui/win32/windows_api.h"
 
+#include "controls/list_box.h"
 #include "resource.h"
 #include "ui/win32/dialog_ex.h"
+#include "ui/win32/taskbar_progress.h"
 #include "ui/win32/unique_handle.h"
 
 // The one-second tick that counts a run's elapsed time.
 inline constexpr UINT_PTR kElapsedTimerId = 0;
 inline constexpr UINT kElapsedTimerPeriodMs = 1000;
 
+// The list's context menu commands.
+inline constexpr UINT ID_LIST_REMOVE = 0x7E01;  // 목록에서 제거
+inline constexpr UINT ID_LIST_CLEAR = 0x7E02;   // 목록 비우기
+inline constexpr UINT ID_LIST_OPEN = 0x7E03;    // 파일 위치 열기
+
+using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
+
+class ListBoxView;
+
 class CZ8X33Dlg : public CDialogEx {
 public:
     explicit CZ8X33Dlg(HWND parent = nullptr);
     ~CZ8X33Dlg() override;
+
+    // Before the window opens: where the run's progress goes (the taskbar by default).
+    void SetTaskbarSink(std::unique_ptr<TaskbarSink> sink) { m_taskbarSink = std::move(sink); }
+    // What "파일 위치 열기" calls; Explorer by default.
+    void SetLocationOpener(std::function<void(const std::wstring&)> opener) { m_openLocation = std::move(opener); }
+
+    // The entry a row of the list shows, as the menu and Delete take it.
+    struct ListTarget {
+        CListBox::EntryId id = 0;
+        std::wstring path;
+    };
+    ListTarget TargetAt(int row) const;
+    // The context menu for a row (-1 for none), and what its commands do.
+    UniqueMenu CreateListMenu(int row) const;
+    void RunListCommand(UINT command, const ListTarget& target);
+    // What the tooltip over `control` says with the pointer at `clientPoint`.
+    std::wstring TooltipFor(HWND control, POINT clientPoint) const;
 
 protected:
     MessageMap GetMessageMap() const override;
@@ -32,9 +66,29 @@ private:
     void OnBnClickedStart();
     void OnBnClickedCancel();
     void OnTimer(UINT_PTR nIDEvent);
+    void OnDrawItem(int nIDCtl, const DRAWITEMSTRUCT& item);
+    bool OnContextMenu(HWND clicked, POINT screen);
+    void OnNotify(NMHDR* header);
+    void OnClose();
+    void OnQueryEndSession();
+    void OnEndSession(bool ending);
+
+    void CreateTooltips();
+    void RemoveSelectedEntry();
+    const ListBoxView* ListView() const;
+    static LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                             DWORD_PTR self);
 
     static const MessageMapEntry kMessageMap[];
 
     UniqueIcon m_hIcon;       // title bar, taskbar, minimised window
     UniqueIcon m_hSmallIcon;  // title bar at small-icon size
+    std::unique_ptr<TaskbarSink> m_taskbarSink;
+    std::function<void(const std::wstring&)> m_openLocation;
+    HWND m_hToolTip = nullptr;  // owned by the dialog's window
+    std::wstring m_tipText;     // what the tooltip shows now
+    int m_tipRow = -1;          // the list row it is about
 };
+
+// Centres `window` in the work area of the screen that holds the pointer.
+void CentreOnPointerScreen(HWND window);

@@ -1,0 +1,100 @@
+#include "batch/wait_reason.h"
+
+#include "platform/errors.h"
+
+namespace {
+
+using z8x::platform::ErrorKind;
+
+WaitReason SourceReason(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::NotFound:
+        case ErrorKind::NameTooLong: return WaitReason::NotFound;
+        case ErrorKind::IsFolder: return WaitReason::IsFolder;
+        case ErrorKind::NotRegular: return WaitReason::NotRegularFile;
+        case ErrorKind::AccessDenied: return WaitReason::NoReadPermission;
+        case ErrorKind::InUse: return WaitReason::InUse;
+        case ErrorKind::NoMemory: return WaitReason::NoMemory;
+        default: return WaitReason::ReadError;
+    }
+}
+
+// The destination exists and could not be opened for writing.
+WaitReason DestinationReason(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::AccessDenied: return WaitReason::DestinationReadOnly;
+        case ErrorKind::IsFolder: return WaitReason::FolderHasDestinationName;
+        case ErrorKind::NotRegular: return WaitReason::NotRegularFile;
+        case ErrorKind::InUse: return WaitReason::InUse;
+        case ErrorKind::ReadOnlyFileSystem: return WaitReason::FolderTakesNoFile;
+        case ErrorKind::NotFound: return WaitReason::NotFound;
+        case ErrorKind::NoMemory: return WaitReason::NoMemory;
+        default: return WaitReason::CannotReplace;
+    }
+}
+
+WaitReason CreateReason(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::NoSpace: return WaitReason::DiskFull;
+        case ErrorKind::NoMemory: return WaitReason::NoMemory;
+        default: return WaitReason::FolderTakesNoFile;
+    }
+}
+
+WaitReason WriteReason(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::NoSpace: return WaitReason::DiskFull;
+        case ErrorKind::NoMemory: return WaitReason::NoMemory;
+        default: return WaitReason::WriteError;
+    }
+}
+
+WaitReason ReplaceReason(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::NoSpace: return WaitReason::DiskFull;
+        case ErrorKind::InUse: return WaitReason::InUse;
+        default: return WaitReason::CannotReplace;
+    }
+}
+
+}  // namespace
+
+std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
+    const ErrorKind kind = z8x::platform::ClassifyError(result.os);
+    switch (result.error) {
+        case PassError::None:
+        case PassError::Stopped: return std::nullopt;
+        case PassError::SourceOpen: return SourceReason(kind);
+        case PassError::DestinationOpen: return DestinationReason(kind);
+        case PassError::TemporaryCreate: return CreateReason(kind);
+        case PassError::NoMemory: return WaitReason::NoMemory;
+        case PassError::Read: return kind == ErrorKind::NoMemory ? WaitReason::NoMemory : WaitReason::ReadError;
+        case PassError::SourceChanged: return WaitReason::SourceChanged;
+        case PassError::Write: return WriteReason(kind);
+        case PassError::Replace: return ReplaceReason(kind);
+        // The window always replaces; were it ever told not to, that is what it could not do.
+        case PassError::DestinationExists: return WaitReason::CannotReplace;
+    }
+    return WaitReason::ReadError;
+}
+
+Text WaitReasonText(WaitReason reason) {
+    const char* utf8 = "";
+    switch (reason) {
+        case WaitReason::NotFound: utf8 = "파일을 찾을 수 없습니다"; break;
+        case WaitReason::IsFolder: utf8 = "폴더는 처리할 수 없습니다"; break;
+        case WaitReason::NotRegularFile: utf8 = "일반 파일이 아닙니다"; break;
+        case WaitReason::NoReadPermission: utf8 = "파일을 읽을 권한이 없습니다"; break;
+        case WaitReason::InUse: utf8 = "다른 프로그램이 사용 중입니다"; break;
+        case WaitReason::DestinationReadOnly: utf8 = "만들 파일이 읽기 전용입니다"; break;
+        case WaitReason::FolderHasDestinationName: utf8 = "같은 이름의 폴더가 있습니다"; break;
+        case WaitReason::FolderTakesNoFile: utf8 = "폴더에 파일을 만들 수 없습니다"; break;
+        case WaitReason::DiskFull: utf8 = "디스크 공간이 부족합니다"; break;
+        case WaitReason::NoMemory: utf8 = "메모리가 부족합니다"; break;
+        case WaitReason::ReadError: utf8 = "파일을 읽는 중 오류가 발생했습니다"; break;
+        case WaitReason::WriteError: utf8 = "파일을 쓰는 중 오류가 발생했습니다"; break;
+        case WaitReason::SourceChanged: utf8 = "읽는 동안 파일이 바뀌었습니다"; break;
+        case WaitReason::CannotReplace: utf8 = "기존 파일을 바꿀 수 없습니다"; break;
+    }
+    return TextFromUtf8(utf8);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Why a file that could not be done waits in the queue, in the words the
+// windows show (Korean), from the pass's result and the system's error.
+
+#include <optional>
+
+#include "codec/file_pass.h"
+#include "controls/text.h"
+
+enum class WaitReason {
+    NotFound,
+    IsFolder,
+    NotRegularFile,
+    NoReadPermission,
+    InUse,
+    DestinationReadOnly,
+    FolderHasDestinationName,
+    FolderTakesNoFile,
+    DiskFull,
+    NoMemory,
+    ReadError,
+    WriteError,
+    SourceChanged,
+    CannotReplace,
+};
+
+// None for a pass that was done or stopped: neither is a failure of the file.
+std::optional<WaitReason> WaitReasonOf(const PassResult& result);
+
+Text WaitReasonText(WaitReason reason);

@@ -1,0 +1,46 @@
+#pragma once
+// The queue's list widget: each row is one shared-list entry (its identity in
+// kEntryIdRole), drawn with long paths shortened in the middle, a warning
+// mark on entries whose file failed, and a visible mark while it has the
+// keyboard focus. Delete asks to remove the selected entry.
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+#include "controls/list_box.h"
+
+inline constexpr int kEntryIdRole = Qt::UserRole;
+inline constexpr int kFailuresRole = Qt::UserRole + 1;
+
+class FileListWidget final : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileListWidget(QWidget* parent);
+
+    // The entry a row shows; 0 for none.
+    static CListBox::EntryId EntryIdOf(const QListWidgetItem* item);
+    // A row's text as it is drawn at the list's present width.
+    QString ShownText(int row) const;
+
+signals:
+    // The user asked to remove the entry with this identity (Delete).
+    void removeRequested(CListBox::EntryId id);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Shortens each row's text to the width it is drawn in; the model keeps it whole.
+class PathItemDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // What initStyleOption makes of `option`'s text for this row.
+    QString ShownText(QStyleOptionViewItem option, const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};

@@ -1,0 +1,67 @@
+#include "ui/win32/taskbar_progress.h"
+
+namespace {
+
+// COM for this thread, for as long as the taskbar list lives.
+class ComApartment {
+public:
+    ComApartment() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(result_)) ::CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HRESULT result_;
+};
+
+struct ComRelease {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+
+class ShellTaskbar final : public TaskbarSink {
+public:
+    explicit ShellTaskbar(HWND window) : window_(window) {
+        ITaskbarList3* list = nullptr;
+        if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                      reinterpret_cast<void**>(&list)))) {
+            return;
+        }
+        list_.reset(list);
+        if (FAILED(list_->HrInit())) list_.reset();
+    }
+    void SetProgressValue(ULONGLONG done, ULONGLONG total) override {
+        if (list_) list_->SetProgressValue(window_, done, total);
+    }
+    void SetProgressState(TBPFLAG state) override {
+        if (list_) list_->SetProgressState(window_, state);
+    }
+
+private:
+    ComApartment apartment_;  // before the list, so it outlives it
+    HWND window_;
+    std::unique_ptr<ITaskbarList3, ComRelease> list_;
+};
+
+}  // namespace
+
+std::unique_ptr<TaskbarSink> MakeTaskbarList(HWND window) { return std::make_unique<ShellTaskbar>(window); }
+
+TaskbarView::TaskbarView(CRunProgress& run, HWND dialog, std::unique_ptr<TaskbarSink> sink)
+    : ControlView(run, dialog, kTaskbarViewId), run_(run), sink_(std::move(sink)) {}
+
+void TaskbarView::Draw() {
+    const CRunProgress::State run = run_.Get();
+    if (drawn_ && run == shown_) return;
+    drawn_ = true;
+    shown_ = run;
+    const int total = run.done + run.left;
+    if (!run.active || total <= 0) {
+        sink_->SetProgressState(TBPF_NOPROGRESS);
+        return;
+    }
+    // The value first: setting it also makes a cleared button show progress again.
+    sink_->SetProgressValue(static_cast<ULONGLONG>(run.done), static_cast<ULONGLONG>(total));
+    sink_->SetProgressState(run.stalled ? TBPF_PAUSED : TBPF_NORMAL);
+}

@@ -1,0 +1,127 @@
+// The worker and a queue the user fixes: why each file waits, entries removed
+// or the list cleared during a run, and the run's progress over the queue.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "batch/wait_reason.h"
+#include "codec/scramble.h"
+#include "platform/file.h"
+#include "support/os_helpers.h"
+#include "support/recorders.h"
+#include "worker_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace worker_testing;
+
+std::optional<CListBox::Entry> EntryOf(const fs::path& path) {
+    for (const auto& e : g_listFiles.Entries()) {
+        if (e.text == path.native()) return e;
+    }
+    return std::nullopt;
+}
+
+// A large file that costs no disk: a pattern at the start, a hole after it.
+void MakeLargeFile(const fs::path& path, std::uint64_t size) {
+    WriteFile(path, PatternBytes(1 << 16, 9));
+    fs::resize_file(path, size);
+}
+
+TEST_F(Worker, EachWaitingEntryCarriesItsReasonAndFailedAttemptsUntilItsFileIsDone) {
+    struct Case {
+        const char* name;  // what is queued
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"missing.txt", "파일을 찾을 수 없습니다"},
+        {"folder", "폴더는 처리할 수 없습니다"},
+        {"locked.txt", "다른 프로그램이 사용 중입니다"},
+        {"shadowed.txt", "같은 이름의 폴더가 있습니다"},
+    };
+    fs::create_directory(box_ / "folder");
+    WriteFile(box_ / "locked.txt", PatternBytes(10));
+    WriteFile(box_ / "shadowed.txt", PatternBytes(10));
+    fs::create_directory(box_ / "shadowed.txt.z8x");
+#ifndef _WIN32
+    ASSERT_TRUE(MakeFifo(box_ / "pipe"));
+    cases.push_back({"pipe", "일반 파일이 아닙니다"});
+#endif
+    // Held as another program would hold it.
+    z8x::platform::File holder;
+    ASSERT_FALSE(z8x::platform::OpenSourceExclusive(box_ / "locked.txt", holder));
+    for (const Case& c : cases) Queue(box_ / c.name);
+
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(WaitUntil([] {
+        const auto entries = g_listFiles.Entries();
+        return std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
+    }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entry = EntryOf(box_ / c.name);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->reason, TextFromUtf8(c.reason));
+        EXPECT_GE(entry->failures, 2);
+    }
+    EXPECT_EQ(g_runProgress.Get().stalled, true);
+
+    holder.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !EntryOf(box_ / "locked.txt"); }));
+    EXPECT_TRUE(fs::exists(box_ / "locked.txt.z8x"));
+    EXPECT_EQ(g_listFiles.GetCount(), static_cast<int>(cases.size()) - 1);
+}
+
+// Until the pass has set the bar over the big file's blocks.
+bool BigFileInHand(std::uint16_t blocks) {
+    return WaitUntil([&] { return g_progressFile.GetState().upper == blocks; });
+}
+
+TEST_F(Worker, RemovingTheEntryInHandStopsItsPassAndTheRunGoesOnWithTheNext) {
+    constexpr std::uint64_t kSize = 20 * SCRAMBLE_BLOCK_SIZE;
+    const fs::path big = box_ / "a-big.bin";
+    MakeLargeFile(big, kSize);
+    WriteFile(box_ / "b.txt", PatternBytes(100));
+    Queue(big);
+    Queue(box_ / "b.txt");
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(BigFileInHand(21));
+
+    // As the window removes it: by identity.
+    ASSERT_TRUE(g_listFiles.DeleteEntry(EntryOf(big)->id));
+    ASSERT_TRUE(JoinWorker(kWorkerJoinBound * 6));
+    EXPECT_EQ(g_listFiles.GetCount(), 0);
+    EXPECT_EQ(ListFolder(box_.root()), (std::vector<std::string>{"a-big.bin", "b.txt", "b.txt.z8x"}));
+    EXPECT_EQ(fs::file_size(big), kSize);
+    EXPECT_FALSE(g_runProgress.Get().active);
+}
+
+TEST_F(Worker, ClearingTheListDuringARunEndsTheRunAndLeavesNothing) {
+    const fs::path big = box_ / "big.bin";
+    MakeLargeFile(big, 20 * SCRAMBLE_BLOCK_SIZE);
+    Queue(big);
+    Queue(box_ / "missing.txt");
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(BigFileInHand(21));
+    g_listFiles.ResetContent();
+    ASSERT_TRUE(JoinWorker(kWorkerJoinBound * 6));
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"big.bin"});
+}
+
+TEST_F(Worker, TheRunsProgressCountsFilesDoneAgainstFilesLeftAndStallsOnFailuresAlone) {
+    WriteFile(box_ / "a.txt", PatternBytes(10));
+    WriteFile(box_ / "c.txt", PatternBytes(10));
+    for (const char* name : {"a.txt", "b-missing.txt", "c.txt"}) Queue(box_ / name);
+    RunRecorder run(g_runProgress);
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(WaitUntil([] { return g_runProgress.Get().stalled; }));
+    StopWorker();
+    ASSERT_TRUE(JoinWorker(10s));
+    using S = CRunProgress::State;
+    EXPECT_EQ(run.States(), (std::vector<S>{{true, 0, 3, false}, {true, 1, 2, false}, {true, 2, 1, true}, S{}}));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The run on the desktop's taskbar (the launcher-entry signal) and "파일 위치
+// 열기" through the file manager, on a private session bus (dbus-run-session);
+// and a window with no session bus at all.
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include "bus_watch.h"
+#include "dialog_fixture.h"
+#include "support/in_order.h"
+#include "ui/qt/file_location.h"
+#include "ui/qt/launcher_entry.h"
+
+namespace qt_testing {
+namespace {
+
+using testing_support::PatternBytes;
+using testing_support::WriteFile;
+
+constexpr WorkerSettings kQuickRetry{std::chrono::milliseconds(20)};
+
+// progress, count, visible
+struct Shown {
+    double progress;
+    qint64 count;
+    bool visible;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+void PrintTo(const Shown& s, std::ostream* os) { *os << '{' << s.progress << ", " << s.count << ", " << s.visible << '}'; }
+
+Shown ShownBy(const QVariantMap& p) {
+    EXPECT_EQ(p.value(QStringLiteral("progress-visible")).toBool(), p.value(QStringLiteral("count-visible")).toBool());
+    return {p.value(QStringLiteral("progress")).toDouble(), p.value(QStringLiteral("count")).toLongLong(),
+            p.value(QStringLiteral("progress-visible")).toBool()};
+}
+
+class LauncherTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        ASSERT_TRUE(watcher_.isConnected()) << "no session bus: run under dbus-run-session";
+        ASSERT_TRUE(watcher_.connect(QString(), QString::fromUtf8(kLauncherObjectPath),
+                                     QString::fromUtf8(kLauncherInterface), QStringLiteral("Update"), &watch_,
+                                     SLOT(OnUpdate(QString, QVariantMap))));
+    }
+    void TearDown() override {
+        DialogTest::TearDown();
+        QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
+    }
+
+    QDBusConnection watcher_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"));
+    LauncherWatch watch_;
+};
+
+TEST_F(LauncherTest, AThreeFileRunWithOneFailingShowsFilesDoneAndLeftThenClears) {
+    WriteFile(box_ / "a.txt", PatternBytes(10));
+    WriteFile(box_ / "c.txt", PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "b-missing.txt", box_ / "c.txt"})));
+    StartWorker(kQuickRetry);
+    const Shown stalled{2.0 / 3, 1, true};
+    ASSERT_TRUE(PumpUntil([&] { return !watch_.updates.empty() && ShownBy(watch_.updates.back().properties) == stalled; }));
+    StopWorker();
+    ASSERT_TRUE(JoinWorker(10s));
+    const Shown cleared{0, 0, false};
+    ASSERT_TRUE(PumpUntil([&] { return ShownBy(watch_.updates.back().properties) == cleared; }));
+
+    // Updates burst together may reach the UI thread as one: what was sent is
+    // the run's states in order, the stalled one and the end always among them.
+    const std::vector<Shown> run{{0, 3, true}, {1.0 / 3, 2, true}, stalled, cleared};
+    std::vector<Shown> sent;
+    for (const auto& u : watch_.updates) {
+        EXPECT_EQ(u.appUri, QStringLiteral("application://z8x33.desktop"));
+        const Shown s = ShownBy(u.properties);
+        if (sent.empty() && !s.visible) continue;  // the window's first word, before the run
+        sent.push_back(s);
+    }
+    EXPECT_TRUE(testing_support::FollowsInOrder(sent, run));
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], stalled);
+}
+
+TEST_F(LauncherTest, OpenFileLocationAsksTheFileManagerToShowTheFile) {
+    FakeFileManager manager;
+    ASSERT_TRUE(watcher_.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                        QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(watcher_.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    const fs::path file = box_ / u8"사진 모음" / u8"바다.jpg";
+    OpenFileLocation(file.native());
+    ASSERT_TRUE(PumpUntil([&] { return !manager.shown.empty(); }, 10s));
+    EXPECT_EQ(manager.shown.front(), QStringList{QUrl::fromLocalFile(Q(file)).toString(QUrl::FullyEncoded)});
+    watcher_.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+}
+
+using LauncherNoBus = DialogTest;
+
+TEST_F(LauncherNoBus, WithoutASessionBusARunWorksAndShowsNothingOnTheTaskbar) {
+    ASSERT_FALSE(QDBusConnection::sessionBus().isConnected());
+    WriteFile(box_ / "a.txt", PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(JoinWorker(10s));
+    Flush();
+    EXPECT_TRUE(fs::exists(box_ / "a.txt.z8x"));
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_TRUE(dlg_->isVisible());
+}
+
+}  // namespace
+}  // namespace qt_testing

@@ -1,0 +1,248 @@
+// The queue as the user sees and fixes it: why a file waits (mark, tooltip,
+// accessible description), Delete and the list's context menu during a run,
+// long paths at a narrow width, and what a screen reader and the keyboard get.
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolTip>
+
+#include "codec/scramble.h"
+#include "codec/scramble_file.h"
+#include "dialog_fixture.h"
+#include "platform/file.h"
+#include "support/os_helpers.h"
+#include "ui/qt/file_list.h"
+#include "ui/qt/path_label.h"
+
+namespace qt_testing {
+namespace {
+
+using testing_support::ListFolder;
+using testing_support::PatternBytes;
+using testing_support::WriteFile;
+
+constexpr WorkerSettings kQuickRetry{std::chrono::milliseconds(20)};
+
+// A stopped pass ends at its next block boundary; instrumented builds take
+// seconds over one block.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::chrono::milliseconds kPromptly{60'000};
+#else
+constexpr std::chrono::milliseconds kPromptly = kWorkerJoinBound;
+#endif
+
+class QueueTest : public DialogTest {
+public:
+    QString AccessibleDescriptionFor(const fs::path& path) const { return AccessibleDescription(path); }
+
+protected:
+    QListWidgetItem* ItemOf(const fs::path& path) const {
+        const auto found = List()->findItems(Q(path), Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    int Failures(const fs::path& path) const {
+        const auto* item = ItemOf(path);
+        return item ? item->data(kFailuresRole).toInt() : -1;
+    }
+    // What a screen reader reads for the row showing `path`.
+    QString AccessibleDescription(const fs::path& path) const {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List());
+        for (int i = 0; list && i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (child && child->text(QAccessible::Name) == Q(path)) return child->text(QAccessible::Description);
+        }
+        return QStringLiteral("<no row>");
+    }
+    // The list's context menu over the row showing `path` (or over no row).
+    std::unique_ptr<QMenu> MenuAt(const fs::path& path) {
+        const QListWidgetItem* item = path.empty() ? nullptr : ItemOf(path);
+        const QPoint at = item ? List()->visualItemRect(item).center() : QPoint(5, List()->viewport()->height() - 3);
+        return dlg_->CreateListMenu(at);
+    }
+    static QAction* Action(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QString::fromUtf8(name)); }
+
+    // The big file's pass is under way once the bar spans its blocks.
+    bool InHand(const fs::path& big, int blocks) {
+        return PumpUntil([&] { return Bar()->maximum() == blocks && Status()->text() == Q(big) + Utf8("파일 진행중"); });
+    }
+    void MakeLargeFile(const fs::path& path, std::uint64_t size) {
+        WriteFile(path, PatternBytes(1 << 16, 5));
+        fs::resize_file(path, size);
+    }
+};
+
+void ExpectNotesShown(QueueTest& t, const QListWidgetItem* item, const fs::path& path, const char* reason) {
+    ASSERT_NE(item, nullptr);
+    const int failures = item->data(kFailuresRole).toInt();
+    const QString note = Utf8(reason) + QStringLiteral(" (%1").arg(failures) + Utf8("번 시도)");
+    EXPECT_GE(failures, 2);
+    EXPECT_EQ(item->toolTip(), Q(path) + QStringLiteral("\n") + note);
+    EXPECT_EQ(t.AccessibleDescriptionFor(path), note);
+    EXPECT_FALSE(item->icon().isNull()) << "no warning mark";
+}
+
+TEST_F(QueueTest, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", "폴더는 처리할 수 없습니다"},
+        {"locked.txt", "다른 프로그램이 사용 중입니다"},
+        {"missing.txt", "파일을 찾을 수 없습니다"},
+    };
+    fs::create_directory(box_ / "folder");
+    WriteFile(box_ / "locked.txt", PatternBytes(10));
+    z8x::platform::File holder;  // as another program holds it
+    ASSERT_FALSE(z8x::platform::OpenSourceExclusive(box_ / "locked.txt", holder));
+    WriteFile(box_ / "fine.txt", PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "folder", box_ / "locked.txt", box_ / "missing.txt", box_ / "fine.txt"})));
+    EXPECT_TRUE(ItemOf(box_ / "locked.txt")->icon().isNull());
+    EXPECT_EQ(ItemOf(box_ / "locked.txt")->toolTip(), Q(box_ / "locked.txt"));
+
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(PumpUntil([&] {
+        return List()->count() == 3 && Failures(box_ / "folder") >= 2 && Failures(box_ / "locked.txt") >= 2 &&
+               Failures(box_ / "missing.txt") >= 2;
+    }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectNotesShown(*this, ItemOf(box_ / c.name), box_ / c.name, c.reason);
+    }
+
+    holder.Close();
+    ASSERT_TRUE(PumpUntil([&] { return ItemOf(box_ / "locked.txt") == nullptr; }));
+    EXPECT_TRUE(fs::exists(box_ / "locked.txt.z8x"));
+}
+
+TEST_F(QueueTest, AFileTheUserMayNotReadSaysSo) {
+    if (testing_support::RunningAsRoot()) {
+        ASSERT_EQ(testing_support::RerunCurrentTestUnprivileged(), 0);
+        return;
+    }
+    WriteFile(box_ / "secret.txt", PatternBytes(10));
+    fs::permissions(box_ / "secret.txt", fs::perms::none);
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "secret.txt"})));
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(PumpUntil([&] { return Failures(box_ / "secret.txt") >= 2; }));
+    ExpectNotesShown(*this, ItemOf(box_ / "secret.txt"), box_ / "secret.txt", "파일을 읽을 권한이 없습니다");
+}
+
+TEST_F(QueueTest, DeleteOnTheFileInHandStopsItsPassAndTheRunGoesOn) {
+    constexpr std::uint64_t kSize = 20ull * SCRAMBLE_BLOCK_SIZE;
+    const fs::path big = box_ / "a-big.bin";
+    MakeLargeFile(big, kSize);
+    WriteFile(box_ / "b.txt", PatternBytes(100));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({big, box_ / "b.txt"})));
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(InHand(big, 21));
+
+    List()->setFocus();
+    List()->setCurrentItem(ItemOf(big));
+    QTest::keyClick(List(), Qt::Key_Delete);
+    ASSERT_TRUE(JoinWorker(kPromptly));
+    Flush();
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(ListFolder(box_.root()), (std::vector<std::string>{"a-big.bin", "b.txt", "b.txt.z8x"}));
+    EXPECT_EQ(fs::file_size(big), kSize);
+    EXPECT_TRUE(dlg_->isVisible());
+}
+
+TEST_F(QueueTest, TheMenuRemovesTheEntryUnderThePointerOrClearsTheListDuringARun) {
+    const fs::path big = box_ / "big.bin";
+    MakeLargeFile(big, 20ull * SCRAMBLE_BLOCK_SIZE);
+    ASSERT_TRUE(DropOnDialog(UrlsOf({big, box_ / "c-missing.txt", box_ / "d-missing.txt"})));
+    {
+        auto menu = MenuAt({});  // over no row
+        EXPECT_FALSE(Action(*menu, "removeEntry")->isEnabled());
+        EXPECT_FALSE(Action(*menu, "openLocation")->isEnabled());
+        EXPECT_TRUE(Action(*menu, "clearList")->isEnabled());
+        QStringList texts;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator()) texts << a->text();
+        }
+        EXPECT_EQ(texts, (QStringList{Utf8("목록에서 제거"), Utf8("목록 비우기"), Utf8("파일 위치 열기")}));
+    }
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(InHand(big, 21));
+
+    auto menu = MenuAt(box_ / "d-missing.txt");
+    g_listFiles.AddString((box_ / "a-dropped.txt").native());  // moves every row while the menu is open
+    Action(*menu, "removeEntry")->trigger();
+    Flush();
+    EXPECT_EQ(g_listFiles.Snapshot(),
+              (std::vector<Text>{(box_ / "a-dropped.txt").native(), big.native(), (box_ / "c-missing.txt").native()}));
+    EXPECT_EQ(Status()->text(), Q(big) + Utf8("파일 진행중"));  // another entry's removal leaves the pass alone
+
+    Action(*MenuAt(box_ / "c-missing.txt"), "clearList")->trigger();
+    ASSERT_TRUE(JoinWorker(kPromptly));
+    Flush();
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"big.bin"});
+}
+
+TEST_F(QueueTest, OpenFileLocationIsGivenTheFullPathUnderThePointer) {
+    const fs::path file = box_ / u8"사진" / u8"바다.jpg";
+    fs::create_directory(file.parent_path());
+    WriteFile(file, PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({file, box_ / "other.txt"})));
+    std::vector<Text> opened;
+    dlg_->SetLocationOpener([&](const Text& path) { opened.push_back(path); });
+    Action(*MenuAt(file), "openLocation")->trigger();
+    EXPECT_EQ(opened, std::vector<Text>{file.native()});
+}
+
+TEST_F(QueueTest, LongPathsAreShortenedInTheMiddleWhenDrawnAndShownWholeInTheTooltip) {
+    fs::path deep = box_.root();
+    for (int i = 0; i < 12; ++i) deep /= u8"아주 긴 폴더 이름 " + std::u8string(1, static_cast<char8_t>(u8'a' + i));
+    const fs::path file = deep / u8"보고서.docx";
+    const QString full = Q(file) + Utf8("파일 진행중");
+    g_staticStatus.SetWindowText(StatusText(file));
+    g_listFiles.AddString(file.native());
+    Flush();
+
+    auto* status = static_cast<PathLabel*>(Status());
+    EXPECT_EQ(status->text(), full);  // the control keeps the whole text
+    const QString shown = status->ShownText();
+    EXPECT_TRUE(shown.endsWith(Utf8("/보고서.docx파일 진행중"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(Utf8("…")));
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(status, &help);
+    EXPECT_EQ(QToolTip::text(), full);
+
+    auto* list = static_cast<FileListWidget*>(List());
+    const QString row = list->ShownText(0);
+    EXPECT_TRUE(row.endsWith(Utf8("/보고서.docx"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(Utf8("…")));
+    EXPECT_LT(list->fontMetrics().horizontalAdvance(row), list->viewport()->width());
+    EXPECT_EQ(list->item(0)->text(), Q(file));
+    EXPECT_EQ(list->item(0)->toolTip(), Q(file));
+
+    g_staticStatus.SetWindowText(StatusText(box_ / "a.txt"));  // fits: drawn whole
+    Flush();
+    EXPECT_EQ(status->ShownText(), Q(box_ / "a.txt") + Utf8("파일 진행중"));
+}
+
+TEST_F(QueueTest, AScreenReaderNamesTheListAndTheBar) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(List())->text(QAccessible::Name), Utf8("파일 목록"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Bar())->text(QAccessible::Name), Utf8("진행률"));
+}
+
+TEST_F(QueueTest, TheListShowsAFocusMarkWhileItHasTheKeyboardFocus) {
+    CloseButton()->setFocus();
+    Flush();
+    const QImage unfocused = List()->grab().toImage();
+    QTest::keyClick(dlg_.get(), Qt::Key_Tab);  // Close, then the list
+    Flush();
+    ASSERT_TRUE(List()->hasFocus());
+    const QImage focused = List()->grab().toImage();
+    const QColor highlight = List()->palette().color(QPalette::Highlight);
+    EXPECT_EQ(focused.pixelColor(0, focused.height() / 2), highlight);
+    EXPECT_NE(unfocused.pixelColor(0, unfocused.height() / 2), highlight);
+}
+
+}  // namespace
+}  // namespace qt_testing
