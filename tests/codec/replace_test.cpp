@@ -16,7 +16,7 @@
 #include "codec/scramble_file.h"
 #include "platform/file.h"
 #include "support/os_helpers.h"
-#include "support/private_trash.h"
+#include "support/private_folders.h"
 #include "support/sandbox.h"
 
 #ifndef _WIN32

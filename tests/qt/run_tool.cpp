@@ -9,5 +9,6 @@
 int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) g_listFiles.AddString(Text(argv[i]));
     StartWorker();
-    return RunProgram(argv[0]);
+    // Its arguments were the files; the program itself is given none.
+    return RunProgram(1, argv);
 }

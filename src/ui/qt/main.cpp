@@ -1,6 +1,6 @@
-// Z8X33 for Linux: one window; files dropped onto it are scrambled or restored
-// beside themselves. The program takes no arguments.
+// Z8X33 for Linux: one window; files dropped onto it, or given as arguments,
+// are scrambled or restored beside themselves.
 
 #include "ui/qt/z8x33.h"
 
-int main(int argc, char* argv[]) { return RunProgram(argc > 0 ? argv[0] : nullptr); }
+int main(int argc, char* argv[]) { return RunProgram(argc, argv); }

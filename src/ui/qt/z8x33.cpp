@@ -2,8 +2,11 @@
 
 #include <QIcon>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "batch/worker.h"
+#include "ui/qt/instance_channel.h"
 #include "ui/qt/termination_watcher.h"
 #include "ui/qt/z8x33dlg.h"
 
@@ -11,7 +14,7 @@ namespace {
 char kDefaultProgramName[] = "z8x33";
 }
 
-CZ8X33App::CZ8X33App(const char* programName) {
+CZ8X33App::CZ8X33App(const char* programName, std::vector<Text> files) : m_files(std::move(files)) {
     // Qt keeps pointers to these for the application's whole life.
     m_argv[0] = programName != nullptr && *programName != '\0' ? const_cast<char*>(programName) : kDefaultProgramName;
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
@@ -24,17 +27,38 @@ CZ8X33App::CZ8X33App(const char* programName) {
 
 CZ8X33App::~CZ8X33App() = default;
 
+std::vector<Text> FilesFromArguments(int argc, char* argv[]) {
+    std::vector<Text> files;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code ec;
+        Text path = std::filesystem::absolute(std::filesystem::path(argv[i]), ec).native();
+        if (ec) path = argv[i];
+        // A folder may come as "dir/": keep the form a full path has, as a drop does.
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        files.push_back(std::move(path));
+    }
+    return files;
+}
+
 bool CZ8X33App::InitInstance() {
+    InstanceChannel channel;
+    if (channel.HandOverOrListen(m_files)) return false;  // the running one has them now
+
     CZ8X33Dlg dlg;
+    dlg.AddPaths(m_files);
+    QObject::connect(&channel, &InstanceChannel::HandedOver, &dlg, [&dlg](const std::vector<Text>& paths) {
+        dlg.AddPaths(paths);
+        dlg.BringToFront();
+    });
     // A session that ends, a terminal's Ctrl+C: all close the window as Close does.
     const TerminationWatcher watcher([&dlg] { dlg.OnBnClickedCancel(); });
     dlg.exec();  // the result is not used
     return false;
 }
 
-int RunProgram(const char* programName) {
+int RunProgram(int argc, char* argv[]) {
     {
-        CZ8X33App theApp(programName);
+        CZ8X33App theApp(argc > 0 ? argv[0] : nullptr, FilesFromArguments(argc, argv));
         theApp.InitInstance();  // false: no message loop follows, the program ends
     }
     // Close asked the worker to stop; it leaves the file in hand at its next

@@ -242,15 +242,19 @@ void CZ8X33Dlg::UnbindControls() {
     m_elapsedView.reset();
 }
 
-int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) {
-    // Every local path as it comes: folders, duplicates and paths already
-    // queued included, during a run too. Nothing is filtered or tested.
-    int added = 0;
-    for (const Text& path : LocalPathsOf(hDropInfo)) {
-        g_listFiles.AddString(path);
-        ++added;
-    }
-    return added;
+int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) { return AddPaths(LocalPathsOf(hDropInfo)); }
+
+int CZ8X33Dlg::AddPaths(const std::vector<Text>& paths) {
+    // Every path as it comes: folders, duplicates and paths already queued
+    // included, during a run too. Nothing is filtered or tested.
+    for (const Text& path : paths) g_listFiles.AddString(path);
+    return static_cast<int>(paths.size());
+}
+
+void CZ8X33Dlg::BringToFront() {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
 }
 
 void CZ8X33Dlg::OnBnClickedStart() { StartWorker(); }

@@ -12,8 +12,10 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "controls/list_box.h"
+#include "controls/text.h"
 #include "ui/qt/dialog_template.h"
 
 class QDragEnterEvent;
@@ -45,6 +47,11 @@ public:
     bool OnInitDialog();
     // Adds the local files and folders of a drop to g_listFiles; returns how many.
     int OnDropFiles(const QMimeData* hDropInfo);
+    // Queues full paths exactly as a drop does (files given on the command
+    // line, or handed over by a later start); returns how many.
+    int AddPaths(const std::vector<Text>& paths);
+    // Shows the window in front of the others, restored if minimised.
+    void BringToFront();
     void OnBnClickedStart();
     void OnBnClickedCancel();
     void OnTimer(int nIDEvent);

@@ -6,11 +6,19 @@
 
 #include "ui/win32/win_app.h"
 
+#include <string>
+#include <vector>
+
 class CZ8X33App : public CWinApp {
 public:
-    // Runs the main dialog modally to its end, then returns false.
+    // Runs the main dialog modally to its end, then returns false. Files on
+    // the command line are queued as a drop queues them; when Z8X33 already
+    // runs for this user, they go to its window instead and this start ends.
     bool InitInstance() override;
     // Stops the worker and waits for it at most kWorkerJoinBound. If it is
     // still running then, the process ends at once, in here, with status 1.
     int ExitInstance() override;
 };
+
+// The program's arguments (not its own name) as full paths, as a drop gives them.
+std::vector<std::wstring> FilesFromCommandLine(const wchar_t* commandLine);

@@ -7,6 +7,7 @@
 #include "controls/shared_controls.h"
 #include "ui/win32/accessible_name.h"
 #include "ui/win32/drop_files.h"
+#include "ui/win32/single_instance.h"
 #include "ui/win32/file_location.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint_dc.h"
@@ -62,6 +63,7 @@ const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnWmClose<&CZ8X33Dlg::OnClose>(),
     OnWmQueryEndSession<&CZ8X33Dlg::OnQueryEndSession>(),
     OnWmEndSession<&CZ8X33Dlg::OnEndSession>(),
+    OnWmCopyData<&CZ8X33Dlg::OnCopyData>(),
 };
 
 CZ8X33Dlg::CZ8X33Dlg(HWND parent)
@@ -94,6 +96,7 @@ BOOL CZ8X33Dlg::OnInitDialog() {
     SetIcon(m_hSmallIcon.get(), false);
     ::DragAcceptFiles(m_hWnd, TRUE);
     ::SetTimer(m_hWnd, kElapsedTimerId, kElapsedTimerPeriodMs, nullptr);
+    if (m_bReceiveHandOvers) SingleInstance::MarkAsReceiver(m_hWnd);
 
     const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
     // Rows as tall as the dialog font's lines, with room for the warning mark.
@@ -154,7 +157,24 @@ HCURSOR CZ8X33Dlg::OnQueryDragIcon() { return m_hIcon.get(); }
 // worker decides what it can do with them.
 void CZ8X33Dlg::OnDropFiles(HDROP hDropInfo) {
     const UniqueDrop drop(hDropInfo);
-    for (const auto& path : DroppedPaths(drop.get())) g_listFiles.AddString(path);
+    AddPaths(DroppedPaths(drop.get()));
+}
+
+void CZ8X33Dlg::AddPaths(const std::vector<std::wstring>& paths) {
+    for (const auto& path : paths) g_listFiles.AddString(path);
+}
+
+void CZ8X33Dlg::BringToFront() {
+    if (IsIconic()) ::ShowWindow(m_hWnd, SW_RESTORE);
+    ::SetForegroundWindow(m_hWnd);
+}
+
+// A later start's files: queued as a drop, during a run too.
+bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
+    if (data.dwData != kHandOverTag) return false;
+    AddPaths(DecodeHandOver(data));
+    BringToFront();
+    return true;
 }
 
 void CZ8X33Dlg::OnBnClickedStart() { StartWorker(); }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/win32/windows_api.h"
 
@@ -54,6 +55,14 @@ public:
     // What the tooltip over `control` says with the pointer at `clientPoint`.
     std::wstring TooltipFor(HWND control, POINT clientPoint) const;
 
+    // Before the window opens: later starts of the program hand their files to it.
+    void ReceiveHandOvers() { m_bReceiveHandOvers = true; }
+    // Queues full paths exactly as a drop does (files given on the command
+    // line, or handed over by a later start).
+    static void AddPaths(const std::vector<std::wstring>& paths);
+    // Shows the window in front of the others, restored if minimised.
+    void BringToFront();
+
 protected:
     MessageMap GetMessageMap() const override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -72,6 +81,7 @@ private:
     void OnClose();
     void OnQueryEndSession();
     void OnEndSession(bool ending);
+    bool OnCopyData(const COPYDATASTRUCT& data);
 
     void CreateTooltips();
     void RemoveSelectedEntry();
@@ -88,6 +98,7 @@ private:
     HWND m_hToolTip = nullptr;  // owned by the dialog's window
     std::wstring m_tipText;     // what the tooltip shows now
     int m_tipRow = -1;          // the list row it is about
+    bool m_bReceiveHandOvers = false;
 };
 
 // Centres `window` in the work area of the screen that holds the pointer.

@@ -1,4 +1,4 @@
-#include "support/private_trash.h"
+#include "support/private_folders.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,28 +13,30 @@ namespace testing_support {
 namespace {
 
 #ifndef _WIN32
-// Made before main, so before anything reads XDG_DATA_HOME (GIO reads it
-// once); removed when the process ends.
-class PrivateDataHome {
+// Made before main, so before anything reads the variable (GIO reads
+// XDG_DATA_HOME once); removed when the process ends. Private (0700), as a
+// desktop session's folders are.
+class PrivateFolder {
 public:
-    PrivateDataHome() {
-        std::string folder = (std::filesystem::temp_directory_path() / "z8x-data-home-XXXXXX").string();
+    explicit PrivateFolder(const char* variable) {
+        std::string folder = (std::filesystem::temp_directory_path() / "z8x-session-XXXXXX").string();
         if (::mkdtemp(folder.data()) == nullptr) return;
         root_ = folder;
-        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        ::setenv(variable, folder.c_str(), 1);
     }
-    ~PrivateDataHome() {
+    ~PrivateFolder() {
         std::error_code ignored;
         if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
     }
-    PrivateDataHome(const PrivateDataHome&) = delete;
-    PrivateDataHome& operator=(const PrivateDataHome&) = delete;
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
 
 private:
     std::filesystem::path root_;
 };
 
-const PrivateDataHome g_dataHome;
+const PrivateFolder g_dataHome("XDG_DATA_HOME");
+const PrivateFolder g_runtimeFolder("XDG_RUNTIME_DIR");
 #endif
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "ui/win32/single_instance.h"
+
+#include <sddl.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The window property that marks the running instance's dialog.
+constexpr const wchar_t* kReceiverProperty = L"Z8X33.HandOverReceiver";
+constexpr auto kWindowWait = std::chrono::seconds(5);
+constexpr UINT kSendTimeoutMs = 5000;
+
+struct LocalFreeDeleter {
+    void operator()(void* memory) const noexcept { ::LocalFree(memory); }
+};
+
+// The SID of the user this process runs as, as text; empty if it cannot be read.
+std::wstring UserSid(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+    const UniqueHandle<HANDLE, &::CloseHandle> owned(token);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<std::byte> buffer(size);
+    if (size == 0 || !::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
+    LPWSTR text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) return {};
+    const std::unique_ptr<wchar_t, LocalFreeDeleter> freed(text);
+    return text;
+}
+
+// The same user's: our queue is nobody else's to feed, nor theirs ours.
+bool RunsAsThisUser(HWND window) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    const UniqueHandle<HANDLE, &::CloseHandle> process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process) return false;
+    const std::wstring theirs = UserSid(process.get());
+    return !theirs.empty() && theirs == UserSid(::GetCurrentProcess());
+}
+
+BOOL CALLBACK FindReceiver(HWND window, LPARAM found) {
+    if (::GetPropW(window, kReceiverProperty) == nullptr || !RunsAsThisUser(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+HWND Receiver() {
+    HWND found = nullptr;
+    ::EnumWindows(FindReceiver, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+std::wstring EncodeHandOver(const std::vector<std::wstring>& paths) {
+    std::wstring block;
+    for (const auto& path : paths) {
+        block += path;
+        block.push_back(L'\0');
+    }
+    block.push_back(L'\0');
+    return block;
+}
+
+std::vector<std::wstring> DecodeHandOver(const COPYDATASTRUCT& data) {
+    std::vector<std::wstring> paths;
+    if (data.dwData != kHandOverTag || data.lpData == nullptr) return paths;
+    const auto* text = static_cast<const wchar_t*>(data.lpData);
+    const std::size_t units = data.cbData / sizeof(wchar_t);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        if (text[i] != L'\0') continue;
+        if (i == start) break;  // the empty name that ends the block
+        paths.emplace_back(text + start, i - start);
+        start = i + 1;
+    }
+    return paths;
+}
+
+SingleInstance::SingleInstance(std::wstring name) {
+    if (name.empty()) {
+        const std::wstring sid = UserSid(::GetCurrentProcess());
+        if (sid.empty()) return;  // no way to tell users apart: run alone
+        name = L"Local\\Z8X33-" + sid;
+    }
+    mutex_.reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
+    first_ = !mutex_ || ::GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+bool SingleInstance::HandOver(const std::vector<std::wstring>& paths) const {
+    const auto until = std::chrono::steady_clock::now() + kWindowWait;
+    HWND receiver = Receiver();
+    while (receiver == nullptr && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        receiver = Receiver();
+    }
+    if (receiver == nullptr) return false;
+    const std::wstring block = EncodeHandOver(paths);
+    COPYDATASTRUCT data{};
+    data.dwData = kHandOverTag;
+    data.cbData = static_cast<DWORD>(block.size() * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(block.data());
+    // The running window may then come to the front, which Windows allows
+    // only to a process the foreground one lets.
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(receiver, &pid);
+    ::AllowSetForegroundWindow(pid);
+    DWORD_PTR taken = 0;
+    return ::SendMessageTimeoutW(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                                 kSendTimeoutMs, &taken) != 0 &&
+           taken == TRUE;
+}
+
+void SingleInstance::MarkAsReceiver(HWND dialog) { ::SetPropW(dialog, kReceiverProperty, dialog); }

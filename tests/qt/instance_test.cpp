@@ -1,0 +1,210 @@
+// One Z8X33 per user session: files on the command line join the queue, and a
+// later start hands its files to the window already open, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/worker.h"
+#include "controls/shared_controls.h"
+#include "resource.h"
+#include "support/child_process.h"
+#include "support/os_helpers.h"
+#include "support/sandbox.h"
+#include "support/shared_state.h"
+#include "support/wait_until.h"
+#include "ui/qt/instance_channel.h"
+#include "ui/qt/z8x33.h"
+#include "ui/qt/z8x33dlg.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace testing_support;
+
+// Paths a file manager may pass: Korean, bytes that are not UTF-8, and longer
+// than the 260 characters of old.
+const std::vector<Text> kOddPaths = {
+    "/home/사용자/보고서.docx.z8x",
+    "/data/caf\xe9-\xff\xfe.bin",
+    "/data/" + std::string(150, 'a') + "/" + std::string(150, 'b'),
+};
+
+fs::path ProgramPath() { return fs::path(Z8X_PROGRAM); }
+
+std::vector<fs::path> AsArguments(const std::vector<Text>& paths) { return {paths.begin(), paths.end()}; }
+
+// Runs the application's dialog, calling `poll` on its UI thread every few
+// milliseconds until it returns true; then closes the dialog.
+void RunAppUntil(CZ8X33App& app, const std::function<bool(CZ8X33Dlg&)>& poll) {
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<CZ8X33Dlg*>(QApplication::activeModalWidget());
+        if (dlg == nullptr || !dlg->isVisible()) return;
+        if (poll(*dlg)) dlg->OnBnClickedCancel();
+    });
+    timer.start(5);
+    QTimer::singleShot(60'000, [] { QApplication::exit(1); });  // a safety net only
+    EXPECT_FALSE(app.InitInstance());
+}
+
+QStringList ListTexts(const CZ8X33Dlg& dlg) {
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_FILE_LIST));
+    QStringList texts;
+    for (int i = 0; list != nullptr && i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+
+class Instance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        ResetSharedState();
+    }
+    void TearDown() override {
+        StopWorker();
+        EXPECT_TRUE(JoinWorker(10s));
+        ResetSharedState();
+    }
+};
+
+TEST(HandOverMessage, CarriesAnyBytesAndRefusesWhatIsNotOne) {
+    const QByteArray message = EncodeHandOver(kOddPaths);
+    const auto decoded = DecodeHandOver(message);
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->malformed);
+    EXPECT_EQ(decoded->paths, kOddPaths);
+    EXPECT_EQ(decoded->used, message.size());
+    // Cut anywhere, it is not complete yet.
+    for (qsizetype cut : {qsizetype{0}, qsizetype{3}, qsizetype{7}, message.size() - 1}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(DecodeHandOver(message.left(cut)));
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } malformed[] = {
+        {"another tag", QByteArray("HTTP/1.1 200 OK\r\n", 17)},
+        {"too many paths", QByteArray("Z8X1\xff\xff\xff\xff", 8)},
+        {"a path too long", QByteArray("Z8X1\0\0\0\1\0\2\0\0", 12)},
+    };
+    for (const auto& [what, bytes] : malformed) {
+        SCOPED_TRACE(what);
+        const auto refused = DecodeHandOver(bytes);
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->malformed);
+    }
+}
+
+TEST_F(Instance, FilesGivenAsArgumentsAreQueuedSortedAndNothingStarts) {
+    CZ8X33App app("z8x33", {"/q/c.txt", "/q/a.txt.z8x", "/q/b", "/q/a.txt.z8x"});
+    QStringList shown;
+    bool started = true;
+    RunAppUntil(app, [&](CZ8X33Dlg& dlg) {
+        QCoreApplication::processEvents();
+        shown = ListTexts(dlg);
+        started = g_hWorkerThread.IsActive() || g_bRunning.load() != 0;
+        return shown.size() == 4;
+    });
+    EXPECT_EQ(shown, (QStringList{"/q/a.txt.z8x", "/q/a.txt.z8x", "/q/b", "/q/c.txt"}));
+    EXPECT_FALSE(started);
+}
+
+TEST(Arguments, BecomeFullPathsAsADropGivesThem) {
+    Sandbox box;
+    const fs::path before = fs::current_path();
+    fs::current_path(box.root());
+    char program[] = "z8x33";
+    char relative[] = "sub/a.txt";
+    char folder[] = "dir/";
+    char absolute[] = "/data/b.txt";
+    char* argv[] = {program, relative, folder, absolute, nullptr};
+    const std::vector<Text> files = FilesFromArguments(4, argv);
+    fs::current_path(before);
+    EXPECT_EQ(files, (std::vector<Text>{(box / "sub/a.txt").native(), (box / "dir").native(), "/data/b.txt"}));
+}
+
+// The second start is the real program, as a file manager would run it.
+TEST_F(Instance, ALaterStartHandsItsFilesToTheOpenWindowAndEnds) {
+    CZ8X33App app("z8x33");
+    std::optional<ChildProcess> second;
+    int secondStatus = -2;
+    QStringList shown;
+    RunAppUntil(app, [&](CZ8X33Dlg& dlg) {
+        if (!second) second.emplace(ProgramPath(), AsArguments(kOddPaths));
+        if (secondStatus == -2 && !second->Running()) secondStatus = second->Wait();
+        shown = ListTexts(dlg);
+        return secondStatus != -2 && shown.size() == 3;
+    });
+    EXPECT_EQ(secondStatus, 0);
+    std::vector<Text> queued = g_listFiles.Snapshot();
+    std::vector<Text> expected = kOddPaths;
+    std::sort(queued.begin(), queued.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(queued, expected);
+}
+
+// A killed instance leaves its socket behind; the next start takes its place.
+TEST_F(Instance, ASocketLeftByAKilledInstanceDoesNotStopTheNextStart) {
+    const QString socket = InstanceChannel::DefaultSocketPath();
+    ASSERT_FALSE(socket.isEmpty());
+    {
+        ChildProcess first(ProgramPath(), {});
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(socket.toStdString()) || !first.Running(); }));
+        ASSERT_TRUE(first.Running());
+        first.Kill();
+    }
+    ASSERT_TRUE(fs::exists(socket.toStdString()));
+
+    CZ8X33App app("z8x33", {"/q/mine.txt"});
+    std::optional<ChildProcess> later;
+    int laterStatus = -2;
+    RunAppUntil(app, [&](CZ8X33Dlg&) {
+        if (!later) later.emplace(ProgramPath(), std::vector<fs::path>{"/q/later.txt"});
+        if (laterStatus == -2 && !later->Running()) laterStatus = later->Wait();
+        return laterStatus != -2 && g_listFiles.GetCount() == 2;
+    });
+    EXPECT_EQ(laterStatus, 0);
+    EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{"/q/later.txt", "/q/mine.txt"}));
+}
+
+// Another user on the machine must not feed this user's queue. The same
+// probe run as this user does, so it is the user that is refused.
+TEST_F(Instance, AnotherUsersProcessCannotHandOverFiles) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run a process as another user";
+    CZ8X33App app("z8x33");
+    const fs::path socket = InstanceChannel::DefaultSocketPath().toStdString();
+    // The probe where the other user can run it (the build tree may be under /root).
+    Sandbox shared;
+    fs::permissions(shared.root(), fs::perms::all);
+    fs::copy_file(Z8X_HAND_OVER_PROBE, shared / "probe");
+    const std::vector<fs::path> asOther = {"--reuid=65534", "--regid=65534", "--clear-groups", shared / "probe",
+                                           socket, "/from/another/user"};
+    std::optional<ChildProcess> other, same;
+    int otherStatus = -2, sameStatus = -2;
+    RunAppUntil(app, [&](CZ8X33Dlg&) {
+        if (!other) other.emplace("/usr/bin/setpriv", asOther);
+        if (otherStatus == -2 && !other->Running()) otherStatus = other->Wait();
+        if (otherStatus == -2) return false;
+        if (!same) same.emplace(shared / "probe", std::vector<fs::path>{socket, "/from/this/user"});
+        if (sameStatus == -2 && !same->Running()) sameStatus = same->Wait();
+        return sameStatus != -2 && g_listFiles.GetCount() > 0;
+    });
+    EXPECT_EQ(otherStatus, 1);
+    EXPECT_EQ(sameStatus, 0);
+    EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{"/from/this/user"});
+}
+
+}  // namespace
