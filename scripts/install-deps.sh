@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool icoutils imagemagick
   util-linux time
+  nsis lintian appstream desktop-file-utils man-db unzip python3
 )
 
 missing=()
