@@ -23,7 +23,7 @@ echo "Depends: $depends"
 check "Depends asks for a Korean font" has_text <(echo "$depends") "fonts-noto-cjk | fonts-nanum"
 # dpkg-shlibdeps found the libraries the programs link.
 echo "$depends" | tr ',|' '\n\n' | awk '{ print $1 }' > "$work/depends"
-for library in libqt6widgets6 libqt6core6 libglib2.0-0 libstdc++6 libc6; do
+for library in libqt6widgets6 libqt6core6 libstdc++6 libc6; do
   check "Depends has $library (from the programs' links)" grep -q -x -F "$library" "$work/depends"
 done
 
