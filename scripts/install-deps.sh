@@ -11,6 +11,7 @@ packages=(
   wine wine64 xvfb xauth xdotool icoutils imagemagick
   util-linux bsdextrautils time groff-base man-db
   dbus-daemon
+  nsis lintian appstream desktop-file-utils unzip python3
 )
 
 missing=()

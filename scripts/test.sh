@@ -4,6 +4,8 @@
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   3. ThreadSanitizer: the threaded tests
 #   4. Windows cross build (mingw-w64): the tests under Wine
+#   5. The packages (scripts/package.sh), checked as a user's machine would:
+#      the .deb installed and removed again, the installer run under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -48,5 +50,9 @@ trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$winedir"' EXIT
 source scripts/wine-prefix.sh "$winedir"
 # Windows need a display under Wine; a virtual one serves the console tests too.
 xvfb-run -a -s '-screen 0 1600x1000x24' ctest --test-dir build/mingw --output-on-failure
+
+step "Packages, built and checked"
+bash scripts/package.sh
+bash tests/package/check-packages.sh dist
 
 step "All tests passed"

@@ -19,7 +19,7 @@ CZ8X33App::CZ8X33App(const char* programName, std::vector<Text> files) : m_files
     m_argv[0] = programName != nullptr && *programName != '\0' ? const_cast<char*>(programName) : kDefaultProgramName;
     m_app = std::make_unique<QApplication>(m_argc, m_argv);
     QApplication::setApplicationName(QStringLiteral("Z8X33"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
+    QApplication::setApplicationVersion(QStringLiteral(Z8X_VERSION));
     // Matches res/z8x33.desktop, so desktops show its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("z8x33"));
     QApplication::setWindowIcon(LoadMainFrameIcon());

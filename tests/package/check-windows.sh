@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Checks the Windows packages: the portable zip's files, the installer's texts,
+# and, under Wine in a fresh prefix, a silent install, the program started from
+# where it was installed, and a silent uninstall that leaves nothing behind.
+# Usage: check-windows.sh REPOSITORY SETUP.exe ZIP
+set -u
+root=$(realpath "$1") setup=$(realpath "$2") zip=$(realpath "$3")
+here=$(realpath "$(dirname "$0")")
+# shellcheck source=tests/package/checks.sh
+source "$here/checks.sh"
+work=$(mktemp -d /tmp/z8x-windows-check.XXXXXX)
+version=$(project_version "$root")
+# Wine turns arguments into UTF-16 by the locale's character set.
+export LC_ALL=C.UTF-8
+
+check "the installer is named Z8X33-$version-setup.exe" test "$(basename "$setup")" = "Z8X33-$version-setup.exe"
+check "the zip is named Z8X33-$version-win64.zip" test "$(basename "$zip")" = "Z8X33-$version-win64.zip"
+
+# What both packages hold; the installer adds its uninstaller.
+printf '%s\n' LICENSE.txt README.txt Z8X33.exe z8x33-cli.exe | LC_ALL=C sort > "$work/files.expected"
+
+unzip -Z1 "$zip" | LC_ALL=C sort > "$work/zip.files"
+check "the zip holds exactly the programs, README.txt and LICENSE.txt" same_list "$work/files.expected" "$work/zip.files"
+mkdir "$work/zip"
+unzip -q "$zip" -d "$work/zip"
+check "LICENSE.txt is LICENSE" same_list "$root/LICENSE" <(tr -d '\r' < "$work/zip/LICENSE.txt")
+tr -d '\r' < "$work/zip/README.txt" > "$work/readme"
+for lang in en ko; do
+  check "README.txt says scrambling is not encryption ($lang)" \
+    has_text "$work/readme" "$(cat "$root/packaging/not-encryption.$lang.txt")"
+done
+
+# The version block of the packaged program: one line per string of it.
+wrestool -x -R --type=16 --name=1 "$work/zip/Z8X33.exe" 2>/dev/null \
+  | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n' | grep -a -v '^$' > "$work/version-block"
+for key in FileVersion ProductVersion; do
+  check "Z8X33.exe's $key is $version" \
+    test "$(awk -v key="$key" 'found { print; exit } $0 ~ (key "$") { found = 1 }' "$work/version-block")" = "$version"
+done
+
+python3 "$here/installer_strings.py" "$setup" > "$work/installer-strings"
+check "the installer's strings name version $version" grep -q -x -F "Z8X33 $version" "$work/installer-strings"
+for lang in en ko; do
+  check "the installer's first page says scrambling is not encryption ($lang)" \
+    has_text "$work/installer-strings" "$(cat "$root/packaging/not-encryption.$lang.txt")"
+done
+
+# Under Wine, in a prefix of its own.
+# shellcheck source=scripts/wine-prefix.sh
+source "$root/scripts/wine-prefix.sh" "$work/prefix"
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
+windows_folder() { winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
+local_app_data=$(windows_folder LOCALAPPDATA)
+app_data=$(windows_folder APPDATA)
+program_folder="$local_app_data/Programs/Z8X33"
+shortcut="$app_data/Microsoft/Windows/Start Menu/Programs/Z8X33.lnk"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Z8X33'
+
+# Everything under drive_c but Windows' own folder and the temporary files.
+prefix_files() {
+  (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -path '*/Temp/*' -prune -o -print) | LC_ALL=C sort
+}
+prefix_files > "$work/prefix.before"
+
+wine "$setup" /S
+setup_status=$?
+wineserver -w
+check "the installer with /S ends with status 0" test "$setup_status" -eq 0
+check "the installer put its files in the user's local programs folder" \
+  same_list <(sort "$work/files.expected" <(echo Uninstall.exe) | LC_ALL=C sort) \
+            <(ls -1 "$program_folder" 2>/dev/null | LC_ALL=C sort)
+for file in Z8X33.exe z8x33-cli.exe README.txt LICENSE.txt; do
+  check "the installed $file is the zip's" cmp -s "$work/zip/$file" "$program_folder/$file"
+done
+check "the Start-menu shortcut is there" test -f "$shortcut"
+windows_program=$(winepath -w "$program_folder/Z8X33.exe" 2>/dev/null)
+check "the shortcut starts $windows_program" grep -a -q -i -F "$windows_program" <(strings -a "$shortcut" 2>/dev/null)
+
+registry_value() { wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+check "Apps & features lists Z8X33 for this user" test "$(registry_value DisplayName)" = Z8X33
+check "Apps & features shows version $version" test "$(registry_value DisplayVersion)" = "$version"
+check "Apps & features knows the uninstaller" \
+  test "$(registry_value UninstallString)" = "\"$(winepath -w "$program_folder/Uninstall.exe" 2>/dev/null)\""
+
+# A Wine started before the virtual display would not reach it.
+wineserver -w
+xvfb-run -a -s '-screen 0 1280x800x24' "$here/close-window.sh" Z8X33 wine "$program_folder/Z8X33.exe" > "$work/window.log" 2>&1
+window_status=$?
+check "the installed Z8X33.exe opens its window and closes on Esc with status 0" test "$window_status" -eq 0 \
+  || sed 's/^/  window: /' "$work/window.log"
+check "the installed z8x33-cli.exe --version prints $version" \
+  test "$(wine "$program_folder/z8x33-cli.exe" --version 2>/dev/null | tr -d '\r')" = "z8x33-cli $version"
+
+# The uninstaller copies itself elsewhere and returns at once: wait for Wine.
+wineserver -w
+wine "$program_folder/Uninstall.exe" /S
+wineserver -w
+check "the uninstaller removed the program's folder" test ! -e "$program_folder"
+check "the uninstaller removed the shortcut" test ! -e "$shortcut"
+check "the uninstaller removed the Apps & features entry" sh -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
+
+# Installed again, with a file of the user's own in the program's folder: the
+# uninstaller takes only what the installer put there.
+wine "$setup" /S
+wineserver -w
+echo "my notes" > "$program_folder/notes.txt"
+wine "$program_folder/Uninstall.exe" /S
+wineserver -w
+check "the uninstaller leaves a file the user put in the program's folder" \
+  same_list <(echo notes.txt) <(ls -1 "$program_folder" 2>/dev/null)
+
+finish "Windows packages"
