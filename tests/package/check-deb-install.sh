@@ -79,6 +79,14 @@ rm "$work/files/보고서.txt"
 (cd "$work/files" && /usr/bin/z8x33-cli 보고서.txt.z8x)
 check "z8x33-cli restores it byte for byte" cmp -s "$work/files/보고서.txt" "$work/original"
 
+# The file manager's view: scrambled files have their type, and Z8X33 opens it.
+check "the help of z8x33-cli says scrambling is not encryption" \
+  has_text <(/usr/bin/z8x33-cli --help | tr '\n' ' ' | tr -s ' ') "$(cat "$root/packaging/not-encryption.en.txt")"
+check "xdg-mime gives a .z8x file the type application/x-z8x" \
+  test "$(xdg-mime query filetype "$work/files/보고서.txt.z8x" 2>/dev/null)" = application/x-z8x
+check "xdg-mime names Z8X33 the type's default application" \
+  test "$(xdg-mime query default application/x-z8x 2>/dev/null)" = z8x33.desktop
+
 # The window, from /usr/bin: it opens, and Esc closes it with status 0.
 QT_QPA_PLATFORM=xcb xvfb-run -a "$here/close-window.sh" Z8X33 /usr/bin/z8x33 > "$work/window.log" 2>&1
 window_status=$?
