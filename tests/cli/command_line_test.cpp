@@ -66,9 +66,9 @@ constexpr CommandLineCase kCommandLines[] = {
     {"a.txt -", 2, "", "z8x33-cli: standard input (-) needs -s to scramble or -d to restore it\n", kFixture},
     {"--bogus --help", 2, "", "z8x33-cli: unrecognized option '--bogus'\n", kFixture},
     // Help and version end the run where they stand.
-    {"--version", 0, "z8x33-cli 1.0.0.1\n", "", kFixture},
-    {"-V --bogus a.txt", 0, "z8x33-cli 1.0.0.1\n", "", kFixture},
-    {"--vers", 0, "z8x33-cli 1.0.0.1\n", "", kFixture},
+    {"--version", 0, "z8x33-cli " Z8X_VERSION "\n", "", kFixture},
+    {"-V --bogus a.txt", 0, "z8x33-cli " Z8X_VERSION "\n", "", kFixture},
+    {"--vers", 0, "z8x33-cli " Z8X_VERSION "\n", "", kFixture},
 };
 
 TEST(CliCommandLines, ExitStatusOutputsAndFilesLeft) {

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks the resources built into Z8X33.exe with icoutils' wrestool: the dialog
 # template, the icon group, the version block and the manifest, all Korean.
-# Usage: check_resources.sh Z8X33.exe
+# Usage: check_resources.sh Z8X33.exe VERSION
 set -u
 exe=$1
+version=$2  # the project's, as CMake has it
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -65,9 +66,11 @@ check "icon group holds the thirteen images" cmp -s "$work/icons" "$work/icons.e
 check "version block is present" grep -q -- '--type=16 --name=1 ' "$work/list"
 extract 16 1 > "$work/version"
 od -An -tx4 -v "$work/version" | tr -s ' ' '\n' | grep -A5 '^feef04bd$' | tail -n4 | tr '\n' ' ' > "$work/fixed"
-check "file and product version 1.0.0.1" test "$(cat "$work/fixed")" = "00010000 00000001 00010000 00000001 "
+# The fixed versions are four 16-bit parts, two to a 32-bit word, high part first.
+fixed_expected=$(echo "$version" | awk -F. '{ v = sprintf("%04x%04x %04x%04x ", $1, $2, $3, $4); printf "%s%s", v, v }')
+check "file and product version $version" test "$(cat "$work/fixed")" = "$fixed_expected"
 for pair in FileDescription=Z8X33 InternalName=Z8X33.exe OriginalFilename=Z8X33.exe \
-    FileVersion=1.0.0.1 ProductVersion=1.0.0.1; do
+    FileVersion="$version" ProductVersion="$version"; do
   check "version string $pair" test "$(version_value "${pair%%=*}")" = "${pair#*=}"
 done
 
