@@ -77,10 +77,21 @@ windows_program=$(winepath -w "$program_folder/Z8X33.exe" 2>/dev/null)
 check "the shortcut starts $windows_program" grep -a -q -i -F "$windows_program" <(strings -a "$shortcut" 2>/dev/null)
 
 registry_value() { wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+default_value() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_[A-Z_]* *//p'; }
+extension_key='HKCU\Software\Classes\.z8x'
+progid_key='HKCU\Software\Classes\Z8X33.ScrambledFile'
+send_to="$app_data/Microsoft/Windows/SendTo/Z8X33.lnk"
 check "Apps & features lists Z8X33 for this user" test "$(registry_value DisplayName)" = Z8X33
 check "Apps & features shows version $version" test "$(registry_value DisplayVersion)" = "$version"
 check "Apps & features knows the uninstaller" \
   test "$(registry_value UninstallString)" = "\"$(winepath -w "$program_folder/Uninstall.exe" 2>/dev/null)\""
+
+# A double-click on a scrambled file, and "Send to", reach the program.
+check ".z8x files belong to Z8X33 for this user" test "$(default_value "$extension_key")" = Z8X33.ScrambledFile
+check "Z8X33 opens them with the file queued" \
+  test "$(default_value "$progid_key\\shell\\open\\command")" = "\"$windows_program\" \"%1\""
+check "they show the program's icon" test "$(default_value "$progid_key\\DefaultIcon")" = "$windows_program,0"
+check "the Send to menu offers Z8X33" grep -a -q -i -F "$windows_program" <(strings -a "$send_to" 2>/dev/null)
 
 # A Wine started before the virtual display would not reach it.
 wineserver -w
@@ -98,6 +109,9 @@ wineserver -w
 check "the uninstaller removed the program's folder" test ! -e "$program_folder"
 check "the uninstaller removed the shortcut" test ! -e "$shortcut"
 check "the uninstaller removed the Apps & features entry" sh -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+check "the uninstaller removed the .z8x association" \
+  sh -c "! wine reg query '$extension_key' >/dev/null 2>&1 && ! wine reg query '$progid_key' >/dev/null 2>&1"
+check "the uninstaller removed the Send to entry" test ! -e "$send_to"
 check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
 
 # Installed again, with a file of the user's own in the program's folder: the
