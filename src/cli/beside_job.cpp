@@ -47,21 +47,20 @@ enum class Write { Skip, New, Replace };
 
 // Whether `destination` may be written: anything already there is left alone
 // unless forced or the user agrees. What the pass would refuse anyway (a
-// missing source, a folder in the way) is left to the pass to word.
+// missing source, a folder in the way) is left to the pass to word. Without
+// a user to ask, the pass itself keeps what is there (Write::New), at no
+// cost in system calls.
 Write MayWrite(const Target& source, const fs::path& destination, bool force, Reporter& reporter) {
     if (force) return Write::Replace;
+    if (!reporter.CanAsk()) return Write::New;
     std::error_code ec;
     if (!fs::is_regular_file(source.path, ec)) return Write::New;
     const fs::file_status there = fs::symlink_status(destination, ec);
     if (ec || !fs::exists(there) || fs::is_directory(there)) return Write::New;
 
     const std::string shown = DisplayName(destination);
-    if (reporter.CanAsk()) {
-        if (reporter.Ask(shown + " already exists; replace? (y/n) ")) return Write::Replace;
-        reporter.Fail(shown, "not replaced");
-        return Write::Skip;
-    }
-    reporter.Fail(shown, kNotReplaced);
+    if (reporter.Ask(shown + " already exists; replace? (y/n) ")) return Write::Replace;
+    reporter.Fail(shown, "not replaced");
     return Write::Skip;
 }
 

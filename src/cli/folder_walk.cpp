@@ -18,6 +18,18 @@ Found Link(const fs::directory_entry& entry, Target target) {
     return {std::move(target), Found::Kind::Link, {}};
 }
 
+// The entry's type as the folder's listing gave it: no look at the file
+// itself, which over many small files costs as much as the pass, unless the
+// file system's listing does not say.
+fs::file_type ListedType(const fs::directory_entry& entry, std::error_code& ec) {
+    if (entry.is_symlink(ec)) return fs::file_type::symlink;
+    if (ec) return fs::file_type::none;
+    if (entry.is_directory(ec)) return fs::file_type::directory;
+    if (ec) return fs::file_type::none;
+    if (entry.is_regular_file(ec)) return fs::file_type::regular;
+    return ec ? fs::file_type::none : fs::file_type::unknown;
+}
+
 void Walk(const Target& folder, std::vector<Found>& found) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
@@ -33,14 +45,14 @@ void Walk(const Target& folder, std::vector<Found>& found) {
     for (const auto& entry : entries) {
         Target target{DisplayName(entry.path()), entry.path()};
         std::error_code statusError;
-        const fs::file_status status = entry.symlink_status(statusError);
+        const fs::file_type type = ListedType(entry, statusError);
         if (statusError) {
             found.push_back({std::move(target), Found::Kind::Unusable, statusError});
-        } else if (fs::is_symlink(status)) {
+        } else if (type == fs::file_type::symlink) {
             found.push_back(Link(entry, std::move(target)));
-        } else if (fs::is_directory(status)) {
+        } else if (type == fs::file_type::directory) {
             Walk(target, found);
-        } else if (fs::is_regular_file(status)) {
+        } else if (type == fs::file_type::regular) {
             if (!z8x::platform::IsPendingFileName(entry.path())) found.push_back({std::move(target), Found::Kind::File, {}});
         } else {
             found.push_back({std::move(target), Found::Kind::Unusable,

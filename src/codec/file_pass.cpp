@@ -103,11 +103,19 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     // folder of that name, a file someone else holds.
     File heldDestination;
     bool destinationExists = false;
-    if (auto ec = z8x::platform::OpenExistingForWriteExclusive(destination, heldDestination, destinationExists)) {
+    if (!options.replaceExisting) {
+        // One look is enough when nothing will be replaced. A folder in the way
+        // is refused below as in any pass: no -f could make it a file.
+        const auto occupant = z8x::platform::WhatIsAt(destination);
+        if (occupant == z8x::platform::Occupant::Other) {
+            return Fail(PassError::DestinationExists, std::make_error_code(std::errc::file_exists));
+        }
+        if (occupant == z8x::platform::Occupant::Folder) {
+            return Fail(PassError::DestinationOpen, std::make_error_code(std::errc::is_a_directory));
+        }
+    } else if (auto ec = z8x::platform::OpenExistingForWriteExclusive(destination, heldDestination,
+                                                                      destinationExists)) {
         return Fail(PassError::DestinationOpen, ec);
-    }
-    if (destinationExists && !options.replaceExisting) {
-        return Fail(PassError::DestinationExists, std::make_error_code(std::errc::file_exists));
     }
     PendingFile out;
     if (auto ec = PendingFile::Create(destination, stamp, out)) return Fail(PassError::TemporaryCreate, ec);

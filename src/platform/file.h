@@ -134,6 +134,10 @@ private:
     SourceStamp stamp_;
 };
 
+// What a name leads to, without following a link at its end: one look.
+enum class Occupant { Nothing, Folder, Other };
+Occupant WhatIsAt(const std::filesystem::path& path) noexcept;
+
 // Opens an existing file to be read from front to back as a stream: a regular
 // file exclusively, as OpenSourceExclusive does, or a pipe, FIFO or character
 // device, whose open may wait for a writer as any reader's would. Folders and

@@ -338,4 +338,10 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     return {};
 }
 
+Occupant WhatIsAt(const std::filesystem::path& path) noexcept {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Occupant::Nothing : Occupant::Other;
+    return S_ISDIR(st.st_mode) ? Occupant::Folder : Occupant::Other;
+}
+
 }  // namespace z8x::platform

@@ -299,4 +299,15 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     return {};
 }
 
+Occupant WhatIsAt(const std::filesystem::path& path) noexcept {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Occupant::Nothing : Occupant::Other;
+    }
+    // A link to a folder (a junction) is a link, not the folder.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Occupant::Folder;
+    return Occupant::Other;
+}
+
 }  // namespace z8x::platform
