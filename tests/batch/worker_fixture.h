@@ -10,6 +10,7 @@
 #include "batch/worker.h"
 #include "controls/shared_controls.h"
 #include "support/sandbox.h"
+#include "support/wait_until.h"
 
 namespace worker_testing {
 
@@ -18,15 +19,7 @@ using namespace std::chrono_literals;
 
 inline constexpr WorkerSettings kQuickRetry{std::chrono::milliseconds(20)};
 
-template <typename Pred>
-bool WaitUntil(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using testing_support::WaitUntil;
 
 class Worker : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "batch/worker.h"
 #include "codec/scramble.h"
 #include "support/sandbox.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ constexpr std::chrono::milliseconds kSlack{60'000};
 constexpr std::chrono::milliseconds kSlack{2'000};
 #endif
 
-template <typename Pred>
-bool WaitUntil(Pred pred, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using testing_support::WaitUntil;
 
 pid_t StartProgram(const fs::path& file) {
     const pid_t child = ::fork();
