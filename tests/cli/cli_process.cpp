@@ -24,7 +24,7 @@ std::string Slurp(const fs::path& path) {
 }
 
 // The child between fork and exec: only calls that are safe there.
-[[noreturn]] void BecomeCli(const CliProcessSpec& spec, char* const* argv, const char* outPath, const char* errPath) {
+[[noreturn]] void BecomeCli(const CliProcessSetup& setup, char* const* argv, const char* outPath, const char* errPath) {
     // Whatever the test runner ignores or blocks, the program starts as from a shell.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
     sigset_t none;
@@ -32,15 +32,15 @@ std::string Slurp(const fs::path& path) {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    if (spec.fileSizeLimit) {
-        const rlimit limit{static_cast<rlim_t>(*spec.fileSizeLimit), static_cast<rlim_t>(*spec.fileSizeLimit)};
+    if (setup.fileSizeLimit) {
+        const rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit), static_cast<rlim_t>(*setup.fileSizeLimit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    const int in = ::open(spec.input.c_str(), O_RDONLY);
+    const int in = ::open(setup.input.c_str(), O_RDONLY);
     const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::chdir(spec.folder.c_str()) != 0) {
+        ::chdir(setup.folder.c_str()) != 0) {
         ::_exit(127);
     }
     ::execv(argv[0], argv);
@@ -49,21 +49,21 @@ std::string Slurp(const fs::path& path) {
 
 }  // namespace
 
-CliProcess::CliProcess(const CliProcessSpec& spec) {
+CliProcess::CliProcess(const CliProcessSetup& setup) {
     char folderTemplate[] = "/tmp/z8x-cli-process-XXXXXX";
     if (::mkdtemp(folderTemplate) == nullptr) return;
     captures_ = folderTemplate;
-    outPath_ = spec.output.empty() ? captures_ / "out" : spec.output;
+    outPath_ = setup.output.empty() ? captures_ / "out" : setup.output;
     const std::string errPath = (captures_ / "err").string();
 
     std::vector<std::string> words{Z8X_CLI_BINARY};
-    words.insert(words.end(), spec.args.begin(), spec.args.end());
+    words.insert(words.end(), setup.args.begin(), setup.args.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const std::string outPath = outPath_.string();
     pid_ = ::fork();
-    if (pid_ == 0) BecomeCli(spec, argv.data(), outPath.c_str(), errPath.c_str());
+    if (pid_ == 0) BecomeCli(setup, argv.data(), outPath.c_str(), errPath.c_str());
 }
 
 CliProcess::~CliProcess() {
@@ -111,6 +111,6 @@ CliProcessOutcome CliProcess::Wait() {
     return outcome;
 }
 
-CliProcessOutcome RunCliProcess(const CliProcessSpec& spec) { return CliProcess(spec).Wait(); }
+CliProcessOutcome RunCliProcess(const CliProcessSetup& setup) { return CliProcess(setup).Wait(); }
 
 }  // namespace testing_support

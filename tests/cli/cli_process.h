@@ -11,7 +11,7 @@
 
 namespace testing_support {
 
-struct CliProcessSpec {
+struct CliProcessSetup {
     std::filesystem::path folder;   // the current folder
     std::vector<std::string> args;  // after the program name
     std::filesystem::path input = "/dev/null";
@@ -19,11 +19,11 @@ struct CliProcessSpec {
     std::optional<std::uint64_t> fileSizeLimit;
 };
 
-inline CliProcessSpec Command(std::filesystem::path folder, std::vector<std::string> args) {
-    CliProcessSpec spec;
-    spec.folder = std::move(folder);
-    spec.args = std::move(args);
-    return spec;
+inline CliProcessSetup Command(std::filesystem::path folder, std::vector<std::string> args) {
+    CliProcessSetup setup;
+    setup.folder = std::move(folder);
+    setup.args = std::move(args);
+    return setup;
 }
 
 struct CliProcessOutcome {
@@ -36,7 +36,7 @@ struct CliProcessOutcome {
 // A started process, waited for (and killed if still running) on destruction.
 class CliProcess {
 public:
-    explicit CliProcess(const CliProcessSpec& spec);
+    explicit CliProcess(const CliProcessSetup& setup);
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -54,6 +54,6 @@ private:
     bool waited_ = false;
 };
 
-CliProcessOutcome RunCliProcess(const CliProcessSpec& spec);
+CliProcessOutcome RunCliProcess(const CliProcessSetup& setup);
 
 }  // namespace testing_support

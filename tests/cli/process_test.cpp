@@ -59,10 +59,10 @@ TEST(CliProcess, AFileSizeLimitFailsTheFileInsteadOfKillingTheProgram) {
         Sandbox elsewhere;
         WriteFile(box / "big.bin", PatternBytes(3 << 20));
         WriteFile(box / "small.txt", PatternBytes(10));
-        CliProcessSpec spec = Command(box.root(), args);
-        spec.fileSizeLimit = 1 << 20;
-        if (toFile) spec.output = elsewhere / "out";
-        const CliProcessOutcome outcome = RunCliProcess(spec);
+        CliProcessSetup setup = Command(box.root(), args);
+        setup.fileSizeLimit = 1 << 20;
+        if (toFile) setup.output = elsewhere / "out";
+        const CliProcessOutcome outcome = RunCliProcess(setup);
         EXPECT_TRUE(outcome.exited);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, err);
@@ -86,10 +86,10 @@ TEST(CliProcess, StandardStreamFailuresNameTheSystemsReason) {
         SCOPED_TRACE(args.front());
         Sandbox box;
         WriteFile(box / "a.txt", PatternBytes(10));
-        CliProcessSpec spec = Command(box.root(), args);
-        spec.input = input == "." ? box.root() : input;
-        spec.output = output;
-        const CliProcessOutcome outcome = RunCliProcess(spec);
+        CliProcessSetup setup = Command(box.root(), args);
+        setup.input = input == "." ? box.root() : input;
+        setup.output = output;
+        const CliProcessOutcome outcome = RunCliProcess(setup);
         EXPECT_TRUE(outcome.exited);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, err);
@@ -108,7 +108,7 @@ TEST(CliProcess, ScramblesAndRestoresAKoreanNameThroughTheSystemsStreams) {
     EXPECT_EQ(restored.err, "");
     EXPECT_TRUE(ReadFile(box / U8("보고서.docx")) == plain);
 
-    CliProcessSpec piped = Command(box.root(), {"-d", "-"});
+    CliProcessSetup piped = Command(box.root(), {"-d", "-"});
     piped.input = box / U8("보고서.docx.z8x");
     const CliProcessOutcome streamed = RunCliProcess(piped);
     EXPECT_EQ(streamed.status, 0);
