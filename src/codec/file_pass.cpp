@@ -106,7 +106,8 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     if (!options.replaceExisting) {
         // One look is enough when nothing will be replaced. A folder in the way
         // is refused below as in any pass: no -f could make it a file.
-        const auto occupant = z8x::platform::WhatIsAt(destination);
+        z8x::platform::Occupant occupant = z8x::platform::Occupant::Nothing;
+        if (auto ec = z8x::platform::WhatIsAt(destination, occupant)) return Fail(PassError::DestinationOpen, ec);
         if (occupant == z8x::platform::Occupant::Other) {
             return Fail(PassError::DestinationExists, std::make_error_code(std::errc::file_exists));
         }

@@ -134,9 +134,11 @@ private:
     SourceStamp stamp_;
 };
 
-// What a name leads to, without following a link at its end: one look.
+// What a name leads to, without following a link at its end: one look. An
+// error when the look itself fails (a name too long, a folder not to be
+// searched): nothing can then be said of what is there.
 enum class Occupant { Nothing, Folder, Other };
-Occupant WhatIsAt(const std::filesystem::path& path) noexcept;
+std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) noexcept;
 
 // Opens an existing file to be read from front to back as a stream: a regular
 // file exclusively, as OpenSourceExclusive does, or a pipe, FIFO or character

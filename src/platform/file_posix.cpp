@@ -338,10 +338,12 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     return {};
 }
 
-Occupant WhatIsAt(const std::filesystem::path& path) noexcept {
+std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) noexcept {
+    occupant = Occupant::Nothing;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Occupant::Nothing : Occupant::Other;
-    return S_ISDIR(st.st_mode) ? Occupant::Folder : Occupant::Other;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::error_code{} : LastError();
+    occupant = S_ISDIR(st.st_mode) ? Occupant::Folder : Occupant::Other;
+    return {};
 }
 
 }  // namespace z8x::platform

@@ -299,15 +299,17 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     return {};
 }
 
-Occupant WhatIsAt(const std::filesystem::path& path) noexcept {
+std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) noexcept {
+    occupant = Occupant::Nothing;
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Occupant::Nothing : Occupant::Other;
+        const std::error_code ec = LastError();
+        return IsMissing(ec) ? std::error_code{} : ec;
     }
     // A link to a folder (a junction) is a link, not the folder.
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Occupant::Folder;
-    return Occupant::Other;
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    occupant = folder ? Occupant::Folder : Occupant::Other;
+    return {};
 }
 
 }  // namespace z8x::platform

@@ -86,6 +86,25 @@ TEST(Replace, AnExistingDestinationIsLeftAloneWhenTheCallerSaysSo) {
     EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"a.txt", "a.txt.z8x"}));
 }
 
+// A destination whose name the file system refuses is not "already there":
+// the pass says what is wrong with it, as it does when it may replace.
+TEST(Replace, ADestinationThatCannotBeLookedAtIsNamedWithItsReason) {
+    Sandbox box;
+    const fs::path source = box / std::string(253, 'a');
+    WriteFile(source, PatternBytes(100));
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        PassOptions options = SmallRequests();
+        options.replaceExisting = replace;
+        const PassResult result = RunFilePass(Direction::Scramble, source, ScrambledName(source), options);
+        // Linux refuses the name at the look; Windows (under Wine) at the rename.
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error, PassError::DestinationExists);
+        EXPECT_TRUE(result.os);
+    }
+    EXPECT_EQ(ListFolder(box.root()).size(), 1u);
+}
+
 // Someone makes the destination while the pass writes its own: what they made
 // is kept unless the caller asked to replace, and then it is set aside first.
 TEST(Replace, ADestinationThatAppearsDuringThePassIsNeverLostWithoutAWord) {
