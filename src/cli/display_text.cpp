@@ -2,49 +2,10 @@
 
 #include <cstdint>
 
+#include "controls/characters.h"
+
 namespace {
 
-// Bytes a well-formed UTF-8 sequence takes after `lead`, or -1 when `lead`
-// cannot start one. Overlong forms and surrogates are caught by the range of
-// the second byte, as the Unicode standard's table of well-formed sequences has it.
-struct LeadRule {
-    int extra;
-    unsigned char secondLow;
-    unsigned char secondHigh;
-};
-
-LeadRule RuleFor(unsigned char lead) {
-    if (lead < 0x80) return {0, 0, 0};
-    if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x80, 0xBF};
-    if (lead == 0xE0) return {2, 0xA0, 0xBF};
-    if (lead == 0xED) return {2, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF) return {2, 0x80, 0xBF};
-    if (lead == 0xF0) return {3, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3) return {3, 0x80, 0xBF};
-    if (lead == 0xF4) return {3, 0x80, 0x8F};
-    return {-1, 0, 0};
-}
-
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-    const LeadRule rule = RuleFor(static_cast<unsigned char>(text[at]));
-    if (rule.extra <= 0) return 1;
-    const auto need = static_cast<std::size_t>(rule.extra);
-    if (at + need >= text.size()) return 1;
-    const auto second = static_cast<unsigned char>(text[at + 1]);
-    if (second < rule.secondLow || second > rule.secondHigh) return 1;
-    for (std::size_t i = 2; i <= need; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-    }
-    return need + 1;
-}
-
-std::size_t Utf16Length(std::u16string_view text, std::size_t at) {
-    const char16_t unit = text[at];
-    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
-        return 2;
-    }
-    return 1;
-}
 
 void AppendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
@@ -114,7 +75,7 @@ std::string DisplayUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8Length(text, at);
+        const std::size_t length = CharacterLength(text, at);
         const auto lead = static_cast<unsigned char>(text[at]);
         if (length == 1 && lead >= 0x80) {
             AppendOctal(out, lead);
@@ -130,7 +91,7 @@ std::string DisplayUtf16(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf16Length(text, at);
+        const std::size_t length = CharacterLength(text, at);
         const char32_t unit = text[at];
         if (length == 2) {
             AppendCharacter(out, 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00u));
@@ -145,14 +106,6 @@ std::string DisplayUtf16(std::u16string_view text) {
 }
 
 }  // namespace
-
-std::size_t CharacterLength(NativeView text, std::size_t at) {
-    if constexpr (sizeof(NativeString::value_type) == 1) {
-        return Utf8Length(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), at);
-    } else {
-        return Utf16Length(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()), at);
-    }
-}
 
 std::string DisplayText(NativeView text) {
     if constexpr (sizeof(NativeString::value_type) == 1) {

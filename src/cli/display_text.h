@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "controls/characters.h"
+
 // A path or argument in the system's own encoding: UTF-8 bytes on POSIX, UTF-16 on Windows.
 using NativeString = std::filesystem::path::string_type;
 using NativeView = std::basic_string_view<NativeString::value_type>;
@@ -17,7 +19,3 @@ using NativeView = std::basic_string_view<NativeString::value_type>;
 std::string DisplayText(NativeView text);
 
 inline std::string DisplayName(const std::filesystem::path& path) { return DisplayText(path.native()); }
-
-// Code units of the character that starts at `at`: a whole UTF-8 sequence or
-// surrogate pair when well-formed, otherwise one.
-std::size_t CharacterLength(NativeView text, std::size_t at);

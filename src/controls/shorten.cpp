@@ -1,8 +1,9 @@
 #include "controls/shorten.h"
 
+#include "controls/characters.h"
+
 #include <cstddef>
 #include <vector>
-#include <type_traits>
 
 namespace {
 
@@ -19,25 +20,11 @@ bool IsSeparator(Text::value_type c) {
     }
 }
 
-// True when a cut before `at` leaves every character whole.
-bool IsBoundary(const Text& text, std::size_t at) {
-    if (at == 0 || at >= text.size()) return true;
-    const auto unit = static_cast<unsigned>(static_cast<std::make_unsigned_t<Text::value_type>>(text[at]));
-    if constexpr (sizeof(Text::value_type) == 1) {
-        return (unit & 0xC0) != 0x80;  // not a UTF-8 continuation byte
-    } else {
-        const auto before = static_cast<unsigned>(text[at - 1]);
-        return !(unit >= 0xDC00 && unit <= 0xDFFF && before >= 0xD800 && before <= 0xDBFF);
-    }
-}
-
 // Where each character of `text` starts, and its end: cuts count characters,
-// so a path shortens alike in UTF-8 and in UTF-16.
+// so a path shortens alike in UTF-8 and in UTF-16, and never splits one.
 std::vector<std::size_t> CharacterStarts(const Text& text) {
     std::vector<std::size_t> starts;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (IsBoundary(text, at)) starts.push_back(at);
-    }
+    for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at)) starts.push_back(at);
     starts.push_back(text.size());
     return starts;
 }

@@ -18,6 +18,12 @@ namespace {
 
 std::error_code LastError() noexcept { return {errno, std::generic_category()}; }
 
+// Exclusive, and refused at once (as "in use") when someone else holds it.
+std::error_code LockExclusive(int fd) noexcept {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+    return errno == EWOULDBLOCK ? make_error_code(FileError::InUse) : LastError();
+}
+
 // Opening never blocks (a FIFO without a writer would), and only regular
 // files pass; the lock is exclusive and refused at once when someone holds it.
 std::error_code OpenRegularLocked(const std::filesystem::path& path, int access, int& fd, struct stat& st) noexcept {
@@ -31,10 +37,7 @@ std::error_code OpenRegularLocked(const std::filesystem::path& path, int access,
     if (::fstat(fd, &st) != 0) return fail(LastError());
     if (S_ISDIR(st.st_mode)) return fail(std::make_error_code(std::errc::is_a_directory));
     if (!S_ISREG(st.st_mode)) return fail(make_error_code(FileError::NotRegularFile));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        return fail(err == EWOULDBLOCK ? make_error_code(FileError::InUse) : std::error_code{err, std::generic_category()});
-    }
+    if (auto ec = LockExclusive(fd)) return fail(ec);
     // O_NONBLOCK stays: it changes nothing for a regular file, and a file
     // pass over many small files pays two system calls a file to clear it.
     return {};
@@ -233,7 +236,9 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
         pending.file_ = FileAccess::Adopt(fd);
         if (!umaskKeepsMode && ::fchmod(fd, stamp.mode) != 0) return LastError();
         // A named file is visible: keep others off it as off any file we write.
-        if (!pending.path_.empty() && ::flock(fd, LOCK_EX | LOCK_NB) != 0) return LastError();
+        if (!pending.path_.empty()) {
+            if (auto ec = LockExclusive(fd)) return ec;
+        }
         out = std::move(pending);
         return {};
     } catch (const std::bad_alloc&) {
@@ -326,10 +331,7 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     if (::fstat(fd, &st) != 0) return LastError();
     if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
     if (S_ISREG(st.st_mode)) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
-            return err == EWOULDBLOCK ? make_error_code(FileError::InUse) : std::error_code{err, std::generic_category()};
-        }
+        if (auto ec = LockExclusive(fd)) return ec;
         isRegular = true;
     } else if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
         return make_error_code(FileError::NotRegularFile);
