@@ -9,7 +9,8 @@ using z8x::platform::ErrorKind;
 WaitReason SourceReason(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::NotFound:
-        case ErrorKind::NameTooLong: return WaitReason::NotFound;
+        case ErrorKind::NotAFolder: return WaitReason::NotFound;
+        case ErrorKind::NameTooLong: return WaitReason::NameTooLong;
         case ErrorKind::IsFolder: return WaitReason::IsFolder;
         case ErrorKind::NotRegular: return WaitReason::NotRegularFile;
         case ErrorKind::AccessDenied: return WaitReason::NoReadPermission;
@@ -27,7 +28,9 @@ WaitReason DestinationReason(ErrorKind kind) {
         case ErrorKind::NotRegular: return WaitReason::NotRegularFile;
         case ErrorKind::InUse: return WaitReason::InUse;
         case ErrorKind::ReadOnlyFileSystem: return WaitReason::FolderTakesNoFile;
-        case ErrorKind::NotFound: return WaitReason::NotFound;
+        case ErrorKind::NotFound:
+        case ErrorKind::NotAFolder: return WaitReason::NotFound;
+        case ErrorKind::NameTooLong: return WaitReason::NameTooLong;
         case ErrorKind::NoMemory: return WaitReason::NoMemory;
         default: return WaitReason::CannotReplace;
     }
@@ -37,6 +40,7 @@ WaitReason CreateReason(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::NoSpace: return WaitReason::DiskFull;
         case ErrorKind::NoMemory: return WaitReason::NoMemory;
+        case ErrorKind::NameTooLong: return WaitReason::NameTooLong;
         default: return WaitReason::FolderTakesNoFile;
     }
 }
@@ -53,6 +57,7 @@ WaitReason ReplaceReason(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::NoSpace: return WaitReason::DiskFull;
         case ErrorKind::InUse: return WaitReason::InUse;
+        case ErrorKind::NameTooLong: return WaitReason::NameTooLong;
         default: return WaitReason::CannotReplace;
     }
 }
@@ -72,6 +77,8 @@ std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
         case PassError::SourceChanged: return WaitReason::SourceChanged;
         case PassError::Write: return WriteReason(kind);
         case PassError::Replace: return ReplaceReason(kind);
+        case PassError::SetAside: return WaitReason::TrashRefused;
+        case PassError::NoFileName: return WaitReason::NoNameLeft;
         // The window always replaces; were it ever told not to, that is what it could not do.
         case PassError::DestinationExists: return WaitReason::CannotReplace;
     }
@@ -95,6 +102,10 @@ Text WaitReasonText(WaitReason reason) {
         case WaitReason::WriteError: utf8 = "파일을 쓰는 중 오류가 발생했습니다"; break;
         case WaitReason::SourceChanged: utf8 = "읽는 동안 파일이 바뀌었습니다"; break;
         case WaitReason::CannotReplace: utf8 = "기존 파일을 바꿀 수 없습니다"; break;
+        case WaitReason::NameTooLong: utf8 = "이름이 너무 깁니다"; break;
+        case WaitReason::NoNameLeft: utf8 = "z8x를 떼면 남는 이름이 없습니다"; break;
+        case WaitReason::TrashRefused: utf8 = "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"; break;
+        case WaitReason::QueuedNameClash: utf8 = "목록의 다른 파일과 이름이 겹칩니다"; break;
     }
     return TextFromUtf8(utf8);
 }

@@ -44,7 +44,47 @@ struct Attempt {
     bool removed = false;
 };
 
+// Windows file systems take names in any letter case as one name.
+#ifdef _WIN32
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
+
+bool SameName(const Text& a, const Text& b) {
+    if (!kNamesIgnoreCase) return a == b;
+    const auto fold = [](Text::value_type c) { return c >= 'A' && c <= 'Z' ? static_cast<Text::value_type>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](auto x, auto y) { return fold(x) == fold(y); });
+}
+
+std::filesystem::path DestinationOf(const std::filesystem::path& path) {
+    return HasScrambledExtension(path) ? RestoredName(path) : ScrambledName(path);
+}
+
+// Another entry would write over this entry's file, or this one over
+// another's (a.txt and a newer a.txt.z8x dropped together): whichever went
+// first, the other would then replace what the user meant to keep. Neither
+// goes until the user sorts it out. A few looks in the sorted list, however long.
+bool ClashesWithQueue(const std::filesystem::path& path) {
+    const Text destination = DestinationOf(path).native();
+    for (const Text& other : g_listFiles.TextsLike(destination)) {
+        if (SameName(other, destination)) return true;
+    }
+    // What writes onto `path`: its twin (in any letter case), or what it is the twin of.
+    std::vector<Text> writers = g_listFiles.TextsLike(ScrambledName(path).native());
+    if (HasScrambledExtension(path)) {
+        auto more = g_listFiles.TextsLike(RestoredName(path).native());
+        writers.insert(writers.end(), more.begin(), more.end());
+    }
+    return std::any_of(writers.begin(), writers.end(),
+                       [&](const Text& other) { return SameName(DestinationOf(other).native(), path.native()); });
+}
+
 Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
+    if (ClashesWithQueue(entry.text)) {
+        g_listFiles.NoteFailure(entry.id, WaitReasonText(WaitReason::QueuedNameClash));
+        return Attempt{};
+    }
     std::stop_source fileStop;
     g_listFiles.HoldInHand(entry.id, fileStop);
     // After the hold: a stop asked for before it is seen here, one after it

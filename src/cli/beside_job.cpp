@@ -35,9 +35,9 @@ std::optional<fs::path> Destination(const Target& source, Direction direction, R
         return std::nullopt;
     }
     fs::path restored = RestoredName(source.path);
-    // "sub/z8x" would restore to "sub", the folder it sits in.
-    if (!restored.has_filename() || restored.parent_path() != source.path.parent_path()) {
-        reporter.Fail(source.display, "no file name is left after removing z8x");
+    // "sub/z8x" would restore to "sub", the folder it sits in; "..z8x" to ".".
+    if (!NamesAFileBeside(source.path, restored)) {
+        reporter.Fail(source.display, kNoNameLeft);
         return std::nullopt;
     }
     return restored;
@@ -86,6 +86,8 @@ void WriteBeside(const Target& source, Direction direction, bool force, Reporter
     pass.observer = &observer;
     // A file that appears at the destination while the pass runs is kept too.
     pass.replaceExisting = write == Write::Replace;
+    // As gzip -f: a file the user made read-only is theirs to replace.
+    pass.replaceReadOnly = force;
     PassResult result;
     {
         // The pass's half-written file must be removed before the program ends.

@@ -22,6 +22,7 @@ std::string SystemMessage(std::error_code ec) {
 const char* KindWords(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::NotFound: return "no such file or directory";
+        case ErrorKind::NotAFolder: return "not a directory";
         case ErrorKind::IsFolder: return "is a directory";
         case ErrorKind::NotRegular: return "not a regular file";
         case ErrorKind::AccessDenied: return "permission denied";
@@ -63,6 +64,8 @@ std::string PassFailure(const PassResult& result, const std::string& destination
         case PassError::Write: return With("cannot write " + destination, result.os);
         case PassError::TemporaryCreate: return With("cannot create a file in " + folder, result.os);
         case PassError::Replace: return With("cannot replace " + destination, result.os);
+        case PassError::SetAside: return With("cannot set " + destination + " aside", result.os);
+        case PassError::NoFileName: return kNoNameLeft;
         case PassError::Stopped: return "interrupted";
         case PassError::NoMemory: return KindWords(ErrorKind::NoMemory);
         case PassError::DestinationExists: return kNotReplaced;

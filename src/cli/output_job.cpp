@@ -3,7 +3,33 @@
 #include "failure_reason.h"
 #include "platform/file.h"
 
+namespace {
+
+constexpr const char* kInputIsOutput = "input file is output file";
+
+}  // namespace
+
+bool OutputJob::RefusedTerminal(Direction direction, bool fromStandardInput) {
+    if (force_) return false;
+    if (direction == Direction::Scramble && io_.outIsTerminal) {
+        reporter_.FailRun("standard output is a terminal; not writing scrambled data to it (use -f to force)");
+    } else if (direction == Direction::Restore && fromStandardInput && io_.inIsTerminal) {
+        reporter_.FailRun("standard input is a terminal; not reading scrambled data from it (use -f to force)");
+    } else {
+        return false;
+    }
+    broken_ = true;
+    return true;
+}
+
+bool OutputJob::IsTheOutput(const std::optional<z8x::platform::FileId>& input) const {
+    if (!input) return false;
+    const auto output = out_.RegularFile();
+    return output && *output == *input;
+}
+
 void OutputJob::File(const Target& source, Direction direction) {
+    if (RefusedTerminal(direction, false)) return;
     z8x::platform::File file;
     bool isRegular = false;
     if (auto ec = z8x::platform::OpenStreamSourceExclusive(source.path, file, isRegular)) {
@@ -11,6 +37,10 @@ void OutputJob::File(const Target& source, Direction direction) {
     }
     std::optional<std::uint64_t> total;
     if (isRegular) {
+        z8x::platform::FileId id;
+        bool regular = false;
+        if (auto ec = file.Identify(id, regular)) return reporter_.Fail(source.display, Reason(ec));
+        if (IsTheOutput(id)) return reporter_.Fail(source.display, kInputIsOutput);
         std::uint64_t size = 0;
         if (auto ec = file.Size(size)) return reporter_.Fail(source.display, Reason(ec));
         total = size;
@@ -21,6 +51,8 @@ void OutputJob::File(const Target& source, Direction direction) {
 }
 
 void OutputJob::StandardInput(Direction direction) {
+    if (RefusedTerminal(direction, true)) return;
+    if (IsTheOutput(in_.RegularFile())) return reporter_.Fail("standard input", kInputIsOutput);
     Stream("standard input", direction, std::nullopt,
            [this](std::span<std::byte> buffer, std::size_t& got) { return in_.Read(buffer, got); });
 }

@@ -15,7 +15,9 @@
 
 class OutputJob {
 public:
-    OutputJob(ByteSource& in, ByteSink& out, Reporter& reporter) : in_(in), out_(out), reporter_(reporter) {}
+    // `force`: scrambled data may go to or come from a terminal.
+    OutputJob(const CliStreams& io, bool force, Reporter& reporter)
+        : io_(io), in_(io.in), out_(io.out), force_(force), reporter_(reporter) {}
 
     void File(const Target& source, Direction direction);
     void StandardInput(Direction direction);
@@ -23,10 +25,16 @@ public:
     bool Broken() const { return broken_; }
 
 private:
+    // Scrambled data is not written to a terminal, nor read from one; the run ends there.
+    bool RefusedTerminal(Direction direction, bool fromStandardInput);
+    // An input that is the output itself would grow for ever.
+    bool IsTheOutput(const std::optional<z8x::platform::FileId>& input) const;
     void Stream(const std::string& display, Direction direction, std::optional<std::uint64_t> total, ReadChunk read);
 
+    const CliStreams& io_;
     ByteSource& in_;
     ByteSink& out_;
+    bool force_;
     Reporter& reporter_;
     std::uint64_t scrambled_ = 0;
     bool broken_ = false;

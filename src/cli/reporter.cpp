@@ -14,6 +14,12 @@ void Reporter::Fail(const std::string& display, const std::string& reason) {
     Say(display, reason);
 }
 
+void Reporter::FailRun(const std::string& text) {
+    failed_ = true;
+    if (progress_) progress_->Clear();
+    io_.err << kProgramName << ": " << text << '\n' << std::flush;
+}
+
 void Reporter::Note(const std::string& display, const std::string& text) {
     if (!quiet_) Say(display, text);
 }

@@ -14,6 +14,8 @@ public:
 
     // "z8x33-cli: NAME: REASON"; the exit status will say that something failed.
     void Fail(const std::string& display, const std::string& reason);
+    // "z8x33-cli: TEXT": a failure that concerns no one file.
+    void FailRun(const std::string& text);
     // The same shape for what was left out on purpose; not a failure, and not said with -q.
     void Note(const std::string& display, const std::string& text);
     // Whether questions can be asked: standard input and standard error are terminals.

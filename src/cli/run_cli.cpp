@@ -18,7 +18,7 @@ namespace {
 class Run {
 public:
     Run(const CliOptions& options, const CliStreams& io)
-        : options_(options), reporter_(io, options.quiet), output_(io.in, io.out, reporter_) {}
+        : options_(options), reporter_(io, options.quiet), output_(io, options.force, reporter_) {}
 
     void Argument(const NativeString& argument) {
         if (IsStandardInput(argument)) return output_.StandardInput(*options_.direction);

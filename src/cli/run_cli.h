@@ -19,6 +19,8 @@ struct CliStreams {
     // Whether an existing file may be replaced is asked only when standard
     // input is a terminal too.
     bool inIsTerminal = false;
+    // Scrambled data is neither written to nor read from a terminal unless forced.
+    bool outIsTerminal = false;
     // The terminal erases to the end of a line when asked (see ProgressLine).
     bool lineErase = true;
 };

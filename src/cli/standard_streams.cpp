@@ -10,6 +10,25 @@ std::error_code StandardOutput::Write(std::span<const std::byte> data) {
     return z8x::platform::WriteStandardOutput(data);
 }
 
+namespace {
+
+std::optional<z8x::platform::FileId> RegularFileBehind(z8x::platform::StdStream stream) {
+    z8x::platform::FileId id;
+    bool regular = false;
+    if (z8x::platform::IdentifyStandardStream(stream, id, regular) || !regular) return std::nullopt;
+    return id;
+}
+
+}  // namespace
+
+std::optional<z8x::platform::FileId> StandardInput::RegularFile() const {
+    return RegularFileBehind(z8x::platform::StdStream::Input);
+}
+
+std::optional<z8x::platform::FileId> StandardOutput::RegularFile() const {
+    return RegularFileBehind(z8x::platform::StdStream::Output);
+}
+
 StandardErrorBuffer::int_type StandardErrorBuffer::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     pending_ += traits_type::to_char_type(c);

@@ -10,11 +10,13 @@
 class StandardInput final : public ByteSource {
 public:
     std::error_code Read(std::span<std::byte> buffer, std::size_t& got) override;
+    std::optional<z8x::platform::FileId> RegularFile() const override;
 };
 
 class StandardOutput final : public ByteSink {
 public:
     std::error_code Write(std::span<const std::byte> data) override;
+    std::optional<z8x::platform::FileId> RegularFile() const override;
 };
 
 // Messages for standard error, gathered until a flush or a newline so that

@@ -26,7 +26,9 @@ enum class PassError {
     SourceChanged,    // the source grew or shrank while we read it
     Write,
     Replace,          // the finished file could not take the destination's place
+    SetAside,         // the file to be replaced could not be set aside, so it stays
     DestinationExists,  // and the caller asked not to replace it
+    NoFileName,       // the destination names no file beside the source
     Stopped,
 };
 
@@ -64,15 +66,27 @@ struct PassOptions {
     // False: a destination that exists, at the start or by the time the new
     // file is complete, is left alone and the pass fails with DestinationExists.
     bool replaceExisting = true;
+    // A destination that refuses writing but is the user's own (made
+    // read-only) is replaced too: the command line's -f.
+    bool replaceReadOnly = false;
     // Called on the pass's thread just before an existing destination is
     // replaced, to keep the old file somewhere the user can find it. An error
-    // fails the pass (Replace) with the old file left where it is.
+    // fails the pass (SetAside) with the old file left where it is.
     std::function<std::error_code(const std::filesystem::path& replaced)> setAsideReplaced;
+    // Called when the new file then could not take the old one's name: puts
+    // the old file back where it was.
+    std::function<void(const std::filesystem::path& replaced)> putBackReplaced;
 };
+
+// False when `destination` names no file in `source`'s folder: restoring
+// "z8x", ".z8x" or "..z8x" leaves the folder itself or its parent, or nothing.
+bool NamesAFileBeside(const std::filesystem::path& source, const std::filesystem::path& destination);
 
 // Writes `destination` only when every byte of `source` went through; until then
 // an existing destination stays exactly as it was, and no end of the process
 // leaves a partial file behind. The new file has the source's dates (and
 // permission bits and, for root, owner on POSIX). `source` is never changed.
+// A link at `destination` is replaced, never written through. Holes in the
+// source stay holes: a zero byte scrambles and restores to zero under every key.
 PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
                        const std::filesystem::path& destination, const PassOptions& options);

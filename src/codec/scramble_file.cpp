@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "codec/names.h"
+#include "platform/file.h"
 #include "platform/trash.h"
 #include "controls/shared_controls.h"
 
@@ -12,13 +13,25 @@ namespace {
 constexpr const char* kInProgressUtf8 = "파일 진행중";  // "file in progress"
 
 // A file the window replaces (a newer original beside its twin, an old twin)
-// goes to the trash, where the user can get it back. Where no trash can take
-// it, it is replaced as it always was.
-std::error_code MoveReplacedToTrash(const std::filesystem::path& replaced) {
-    const std::error_code ec = z8x::platform::MoveToTrash(replaced);
-    if (ec == std::errc::operation_not_supported || ec == std::errc::no_such_file_or_directory) return {};
-    return ec;
-}
+// goes to the trash, where the user can get it back. Where no trash takes it,
+// it stays where it is and the pass fails: the user decides. Held by name
+// first, so that it can go back should the new file then fail to take its place.
+class TrashSetAside {
+public:
+    std::error_code SetAside(const std::filesystem::path& replaced) {
+        (void)z8x::platform::HoldName(replaced, hold_);
+        const std::error_code ec = z8x::platform::MoveToTrash(replaced);
+        // Gone meanwhile: there is nothing left to keep.
+        if (ec == std::errc::no_such_file_or_directory) return {};
+        return ec;
+    }
+    void PutBack(const std::filesystem::path& replaced) {
+        if (hold_.IsOpen()) (void)hold_.NameAgain(replaced);
+    }
+
+private:
+    z8x::platform::File hold_;
+};
 
 int RunWindowPass(Direction direction, const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
     PassResult result;
@@ -27,7 +40,9 @@ int RunWindowPass(Direction direction, const std::filesystem::path& path, std::s
         PassOptions options;
         options.stop = std::move(stop);
         options.observer = &progress;
-        options.setAsideReplaced = MoveReplacedToTrash;
+        TrashSetAside trash;
+        options.setAsideReplaced = [&trash](const std::filesystem::path& replaced) { return trash.SetAside(replaced); };
+        options.putBackReplaced = [&trash](const std::filesystem::path& replaced) { trash.PutBack(replaced); };
         const auto destination = direction == Direction::Scramble ? ScrambledName(path) : RestoredName(path);
         result = RunFilePass(direction, path, destination, options);
     } catch (const std::bad_alloc&) {

@@ -18,11 +18,15 @@ constexpr auto Ordinal(Text::value_type c) {
     return static_cast<std::make_unsigned_t<Text::value_type>>(FoldAscii(c));
 }
 
+std::strong_ordering FoldedOrder(const Text& a, const Text& b) {
+    return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
+                                                  [](auto x, auto y) { return Ordinal(x) <=> Ordinal(y); });
+}
+
 }  // namespace
 
 bool ListOrderLess(const Text& a, const Text& b) {
-    const auto folded = std::lexicographical_compare_three_way(
-        a.begin(), a.end(), b.begin(), b.end(), [](auto x, auto y) { return Ordinal(x) <=> Ordinal(y); });
+    const auto folded = FoldedOrder(a, b);
     if (folded != 0) return folded < 0;
     return a < b;
 }
@@ -92,6 +96,16 @@ std::vector<Text> CListBox::Snapshot() const {
     texts.reserve(entries_.size());
     for (const auto& e : entries_) texts.push_back(e.text);
     return texts;
+}
+
+std::vector<Text> CListBox::TextsLike(const Text& text) const {
+    std::lock_guard lock(stateMutex_);
+    // The list's order puts texts equal but for case next to each other.
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), text,
+                               [](const Entry& e, const Text& t) { return FoldedOrder(e.text, t) < 0; });
+    std::vector<Text> like;
+    for (; at != entries_.end() && FoldedOrder(at->text, text) == 0; ++at) like.push_back(at->text);
+    return like;
 }
 
 std::vector<CListBox::Entry> CListBox::Entries() const {

@@ -38,6 +38,9 @@ public:
     bool DeleteEntry(EntryId id);
     // The entries in order, for a view to draw.
     std::vector<Text> Snapshot() const;
+    // The texts of the entries equal to `text` but for ASCII letter case: a
+    // look in the sorted list, not a walk over it.
+    std::vector<Text> TextsLike(const Text& text) const;
     std::vector<Entry> Entries() const;
     void ResetContent();
 

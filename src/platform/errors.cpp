@@ -21,6 +21,7 @@ public:
         switch (static_cast<FileError>(value)) {
             case FileError::NotRegularFile: return "Not a regular file";
             case FileError::InUse: return "In use by another program";
+            case FileError::OwnReadOnly: return "Permission denied";
         }
         return "Unknown error";
     }
@@ -29,8 +30,8 @@ public:
 ErrorKind FromErrno(int value) noexcept {
     switch (value) {
         case 0: return ErrorKind::None;
-        case ENOENT:
-        case ENOTDIR: return ErrorKind::NotFound;
+        case ENOENT: return ErrorKind::NotFound;
+        case ENOTDIR: return ErrorKind::NotAFolder;
         case EISDIR: return ErrorKind::IsFolder;
         case EACCES:
         case EPERM: return ErrorKind::AccessDenied;
@@ -93,7 +94,12 @@ const std::error_category& FileErrorCategory() noexcept {
 ErrorKind ClassifyError(std::error_code ec) noexcept {
     if (!ec) return ErrorKind::None;
     if (ec.category() == FileErrorCategory()) {
-        return static_cast<FileError>(ec.value()) == FileError::InUse ? ErrorKind::InUse : ErrorKind::NotRegular;
+        switch (static_cast<FileError>(ec.value())) {
+            case FileError::InUse: return ErrorKind::InUse;
+            case FileError::OwnReadOnly: return ErrorKind::AccessDenied;
+            case FileError::NotRegularFile: break;
+        }
+        return ErrorKind::NotRegular;
     }
 #ifdef _WIN32
     if (ec.category() == std::system_category()) return FromWindows(ec.value());

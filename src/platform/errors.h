@@ -11,6 +11,7 @@ namespace z8x::platform {
 enum class FileError {
     NotRegularFile = 1,  // a FIFO, socket or device where a file was wanted
     InUse,               // another program holds the file or its lock
+    OwnReadOnly,         // a file of the user's own that they made read-only
 };
 
 const std::error_category& FileErrorCategory() noexcept;
@@ -20,6 +21,7 @@ inline std::error_code make_error_code(FileError e) noexcept { return {static_ca
 enum class ErrorKind {
     None,
     NotFound,
+    NotAFolder,  // a file where the path needs a folder ("f/" with f a file)
     IsFolder,
     NotRegular,
     AccessDenied,

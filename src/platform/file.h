@@ -8,6 +8,8 @@
 #include <span>
 #include <system_error>
 
+#include "platform/terminal.h"
+
 namespace z8x::platform {
 
 // Native handle kept opaque so that callers never see an OS type.
@@ -16,6 +18,13 @@ using NativeHandle = void*;
 #else
 using NativeHandle = int;
 #endif
+
+// Which file an open file is: the same for every open of one file.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
 
 // One open file, held exclusively: share mode 0 on Windows, an exclusive
 // non-blocking flock on POSIX. Closed (and the lock dropped) by the destructor.
@@ -40,6 +49,26 @@ public:
     // Makes the written data durable before it replaces a file the user already had.
     std::error_code Flush() noexcept;
 
+    // Where the next stretch of data at or after `from` lies: [start, end).
+    // start == end == `size` when only a hole is left before `size`. Where the
+    // file system cannot tell, everything up to `size` is data.
+    std::error_code NextData(std::uint64_t from, std::uint64_t size, std::uint64_t& start,
+                             std::uint64_t& end) noexcept;
+    // Where the next Read or Write begins.
+    std::error_code Seek(std::uint64_t offset) noexcept;
+    // Makes the file `size` bytes long; what was never written reads as zeros
+    // and, where the file system keeps holes, takes no space.
+    std::error_code Resize(std::uint64_t size) noexcept;
+    // Lets what Seek skips stay a hole: NTFS must be told first; elsewhere
+    // there is nothing to do.
+    void AllowHoles() noexcept;
+
+    // `regular` tells whether it is a regular file (only those grow without end).
+    std::error_code Identify(FileId& id, bool& regular) const noexcept;
+    // For a hold from HoldName: gives what it holds the name `path` again,
+    // unless something has that name.
+    std::error_code NameAgain(const std::filesystem::path& path) const noexcept;
+
     void Close() noexcept;
 
 private:
@@ -61,7 +90,11 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
                                     SourceStamp* stamp = nullptr) noexcept;
 
 // Opens `path` for writing, exclusively, only if it exists; does not change it.
-// `existed` is false (and no error) when there is nothing at `path`.
+// `existed` is false (and no error) when there is nothing at `path`. A link
+// at `path` is not followed: it exists, and nothing is opened (replacing puts
+// the new file in the link's place). What is not a regular file is refused
+// without being opened. A regular file of the user's own that refuses
+// writing gives FileError::OwnReadOnly.
 std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
                                               bool& existed) noexcept;
 
@@ -70,6 +103,8 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
 // root) the owner. Read at the open, before reading can move the access time.
 struct SourceStamp {
     std::uint64_t size = 0;
+    // False when the file surely has no holes, so no one need look for them.
+    bool mayHaveHoles = true;
 #ifdef _WIN32
     std::uint64_t accessTime = 0;  // FILETIME ticks
     std::uint64_t writeTime = 0;
@@ -146,19 +181,33 @@ std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) 
 // other kinds are refused. `isRegular` tells which it was.
 std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, File& out, bool& isRegular) noexcept;
 
+// As File::Identify, for the process's standard input, output or error.
+std::error_code IdentifyStandardStream(StdStream stream, FileId& id, bool& regular) noexcept;
+
+// A hold on what `path` names (a link itself, not what it leads to) that
+// outlives the name being moved away, to the trash say (see File::NameAgain);
+// nothing is opened for reading or writing. `out` stays closed where the
+// platform has no such hold.
+std::error_code HoldName(const std::filesystem::path& path, File& out) noexcept;
+
 // True for the names PendingFile gives its files (".z8x-" ... ".part"), which
 // only a process that ended in the middle of a pass leaves behind.
 inline bool IsPendingFileName(const std::filesystem::path& path) {
     const std::filesystem::path::string_type name = path.filename().native();
     constexpr std::string_view kPrefix = ".z8x-";
     constexpr std::string_view kSuffix = ".part";
-    if (name.size() <= kPrefix.size() + kSuffix.size()) return false;
+    constexpr std::size_t kDigits = 16;
+    if (name.size() != kPrefix.size() + kDigits + kSuffix.size()) return false;
     const auto matches = [&name](std::string_view part, std::size_t at) {
         for (std::size_t i = 0; i < part.size(); ++i) {
             if (name[at + i] != static_cast<std::filesystem::path::value_type>(part[i])) return false;
         }
         return true;
     };
+    for (std::size_t i = kPrefix.size(); i < kPrefix.size() + kDigits; ++i) {
+        const auto c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
     return matches(kPrefix, 0) && matches(kSuffix, name.size() - kSuffix.size());
 }
 

@@ -2,10 +2,14 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -114,6 +118,63 @@ std::error_code File::Flush() noexcept {
     return ::fsync(handle_) == 0 ? std::error_code{} : LastError();
 }
 
+std::error_code File::NextData(std::uint64_t from, std::uint64_t size, std::uint64_t& start,
+                               std::uint64_t& end) noexcept {
+    start = end = size;
+    if (from >= size) return {};
+    const off_t data = ::lseek(handle_, static_cast<off_t>(from), SEEK_DATA);
+    if (data < 0) {
+        // Only holes are left.
+        if (errno == ENXIO) return {};
+        // The file system cannot tell: all of it is data.
+        if (errno == EINVAL || errno == EOPNOTSUPP) {
+            start = from;
+            return {};
+        }
+        return LastError();
+    }
+    start = std::min<std::uint64_t>(static_cast<std::uint64_t>(data), size);
+    const off_t hole = ::lseek(handle_, data, SEEK_HOLE);
+    if (hole < 0) return LastError();
+    end = std::min<std::uint64_t>(static_cast<std::uint64_t>(hole), size);
+    return {};
+}
+
+std::error_code File::Seek(std::uint64_t offset) noexcept {
+    return ::lseek(handle_, static_cast<off_t>(offset), SEEK_SET) >= 0 ? std::error_code{} : LastError();
+}
+
+std::error_code File::Resize(std::uint64_t size) noexcept {
+    return ::ftruncate(handle_, static_cast<off_t>(size)) == 0 ? std::error_code{} : LastError();
+}
+
+// POSIX file systems leave what was skipped unallocated by themselves.
+void File::AllowHoles() noexcept {}
+
+namespace {
+
+std::error_code IdentifyDescriptor(int fd, FileId& id, bool& regular) noexcept {
+    id = {};
+    regular = false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return LastError();
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.index = static_cast<std::uint64_t>(st.st_ino);
+    regular = S_ISREG(st.st_mode);
+    return {};
+}
+
+}  // namespace
+
+std::error_code File::Identify(FileId& id, bool& regular) const noexcept {
+    return IdentifyDescriptor(handle_, id, regular);
+}
+
+std::error_code IdentifyStandardStream(StdStream stream, FileId& id, bool& regular) noexcept {
+    const int fd = stream == StdStream::Input ? STDIN_FILENO : stream == StdStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+    return IdentifyDescriptor(fd, id, regular);
+}
+
 std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out, SourceStamp* stamp) noexcept {
     int fd = -1;
     struct stat st {};
@@ -121,6 +182,7 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
     out = FileAccess::Adopt(fd);
     if (stamp != nullptr) {
         stamp->size = static_cast<std::uint64_t>(st.st_size);
+        stamp->mayHaveHoles = static_cast<std::uint64_t>(st.st_blocks) * 512 < stamp->size;
         stamp->mode = st.st_mode & 0777;
         stamp->accessSeconds = st.st_atim.tv_sec;
         stamp->accessNanoseconds = st.st_atim.tv_nsec;
@@ -132,17 +194,80 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
     return {};
 }
 
+namespace {
+
+std::string ProcPath(int fd);
+bool CanNameUnnamedFiles() noexcept;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Opens for writing the very file `probe` looked at, never whatever took its
+// name since: through /proc where there is one.
+int ReopenForWrite(const std::filesystem::path& path, int probe, const struct stat& seen) {
+    constexpr int kFlags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    if (CanNameUnnamedFiles()) return ::open(ProcPath(probe).c_str(), kFlags);
+    const int fd = ::open(path.c_str(), kFlags | O_NOFOLLOW);
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) {
+        ::close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+// Looked at first without opening it (O_PATH), so that neither a link at the
+// name nor a FIFO or device it names is ever opened for writing.
 std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
                                               bool& existed) noexcept {
     existed = false;
-    int fd = -1;
-    struct stat st {};
-    if (auto ec = OpenRegularLocked(path, O_WRONLY, fd, st)) {
-        // Nothing there yet: the pass will create it.
-        if (ec == std::errc::no_such_file_or_directory) return {};
-        return ec;
+    try {
+        const Descriptor probe(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (probe.get() < 0) return errno == ENOENT ? std::error_code{} : LastError();
+        struct stat st {};
+        if (::fstat(probe.get(), &st) != 0) return LastError();
+        // A link is replaced as a name; what it leads to is never touched.
+        if (S_ISLNK(st.st_mode)) {
+            existed = true;
+            return {};
+        }
+        if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+        if (!S_ISREG(st.st_mode)) return make_error_code(FileError::NotRegularFile);
+        const int fd = ReopenForWrite(path, probe.get(), st);
+        if (fd < 0) {
+            if ((errno == EACCES || errno == EPERM) && st.st_uid == ::geteuid()) {
+                return make_error_code(FileError::OwnReadOnly);
+            }
+            return LastError();
+        }
+        File file = FileAccess::Adopt(fd);
+        if (auto ec = LockExclusive(fd)) return ec;
+        existed = true;
+        out = std::move(file);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
     }
-    existed = true;
+}
+
+std::error_code HoldName(const std::filesystem::path& path, File& out) noexcept {
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return LastError();
     out = FileAccess::Adopt(fd);
     return {};
 }
@@ -197,6 +322,64 @@ int OpenUnnamed(const std::filesystem::path& folder, mode_t mode) {
     return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
+// A pending file that was just created and not yet locked looks like one
+// left behind: it is empty and new. One left behind this young is left for
+// the next pass.
+constexpr std::chrono::seconds kCreationGrace{5};
+
+bool JustCreated(const struct stat& st) noexcept {
+    if (st.st_size != 0) return false;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto latest = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    return now.tv_sec - latest < kCreationGrace.count();
+}
+
+// Removes `name` in `dir` if it is a pending file that no process holds.
+void RemoveIfStale(int dir, const char* name) noexcept {
+    const Descriptor fd(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || JustCreated(st)) return;
+    // Held: a pass is writing it.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+    // Still the file we locked under that name.
+    struct stat now {};
+    if (::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        return;
+    }
+    ::unlinkat(dir, name, 0);
+}
+
+// Passes killed outright leave their named pending files in folders without
+// unnamed files. Looked for once per folder in a row of passes there, or again
+// after a while, so that a folder of many files is not listed for each.
+constexpr std::chrono::seconds kStaleLookAgainAfter{30};
+
+void RemoveStalePendingFiles(const std::filesystem::path& folder) noexcept {
+    static std::mutex mutex;
+    static std::filesystem::path lastFolder;
+    static std::chrono::steady_clock::time_point lastLook;
+    try {
+        {
+            std::lock_guard lock(mutex);
+            const auto now = std::chrono::steady_clock::now();
+            if (folder == lastFolder && now - lastLook < kStaleLookAgainAfter) return;
+            lastFolder = folder;
+            lastLook = now;
+        }
+        DIR* listing = ::opendir(folder.c_str());
+        if (listing == nullptr) return;
+        const int dir = ::dirfd(listing);
+        while (const dirent* entry = ::readdir(listing)) {
+            if (IsPendingFileName(entry->d_name)) RemoveIfStale(dir, entry->d_name);
+        }
+        ::closedir(listing);
+    } catch (const std::bad_alloc&) {
+        // Left for another pass.
+    }
+}
+
 }  // namespace
 
 void PendingFile::UseNamedFilesForTesting(bool named) noexcept { g_namedPendingFiles.store(named); }
@@ -225,6 +408,7 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
             fd = OpenUnnamed(FolderOf(target), createMode);
             if (fd < 0 && !RefusesUnnamed(errno)) return LastError();
         }
+        if (fd < 0) RemoveStalePendingFiles(FolderOf(target));
         for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
             auto candidate = CandidateName(target);
             // O_EXCL with O_CREAT never follows a link at the last component.
@@ -234,11 +418,12 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
         }
         if (fd < 0) return std::make_error_code(std::errc::file_exists);
         pending.file_ = FileAccess::Adopt(fd);
-        if (!umaskKeepsMode && ::fchmod(fd, stamp.mode) != 0) return LastError();
-        // A named file is visible: keep others off it as off any file we write.
+        // A named file is visible: the lock, at once, tells every later pass
+        // that it is being written and not left behind by a killed one.
         if (!pending.path_.empty()) {
             if (auto ec = LockExclusive(fd)) return ec;
         }
+        if (!umaskKeepsMode && ::fchmod(fd, stamp.mode) != 0) return LastError();
         out = std::move(pending);
         return {};
     } catch (const std::bad_alloc&) {
@@ -296,7 +481,11 @@ std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
     heldTarget.Close();
     if (flushed) return flushed;
     try {
-        // An unnamed file needs a name of its own before it can be renamed over.
+        // An unnamed file needs a name of its own before it can be renamed
+        // over, and with the name the lock that keeps other passes off it.
+        if (path_.empty()) {
+            if (auto ec = LockExclusive(FileAccess::Handle(file_))) return ec;
+        }
         for (int attempt = 0; path_.empty() && attempt < kNameAttempts; ++attempt) {
             auto candidate = CandidateName(target_);
             if (::linkat(AT_FDCWD, ProcPath(FileAccess::Handle(file_)).c_str(), AT_FDCWD, candidate.c_str(),
@@ -338,6 +527,17 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     }
     out = std::move(file);
     return {};
+}
+
+std::error_code File::NameAgain(const std::filesystem::path& path) const noexcept {
+    try {
+        if (::linkat(AT_FDCWD, ProcPath(handle_).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            return LastError();
+        }
+        return {};
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
 }
 
 std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) noexcept {

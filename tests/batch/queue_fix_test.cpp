@@ -25,6 +25,10 @@ std::optional<CListBox::Entry> EntryOf(const fs::path& path) {
 }
 
 // A large file that costs no disk: a pattern at the start, a hole after it.
+// The hole is kept, not written, but the window's pass still pauses after
+// each of its blocks: a thousand take ten seconds.
+constexpr std::uint64_t kLargeBlocks = 1000;
+constexpr std::uint64_t kLargeSize = kLargeBlocks * SCRAMBLE_BLOCK_SIZE;
 void MakeLargeFile(const fs::path& path, std::uint64_t size) {
     WriteFile(path, PatternBytes(1 << 16, 9));
     fs::resize_file(path, size);
@@ -80,14 +84,14 @@ bool BigFileInHand(std::uint16_t blocks) {
 }
 
 TEST_F(Worker, RemovingTheEntryInHandStopsItsPassAndTheRunGoesOnWithTheNext) {
-    constexpr std::uint64_t kSize = 20 * SCRAMBLE_BLOCK_SIZE;
+    constexpr std::uint64_t kSize = kLargeSize;
     const fs::path big = box_ / "a-big.bin";
     MakeLargeFile(big, kSize);
     WriteFile(box_ / "b.txt", PatternBytes(100));
     Queue(big);
     Queue(box_ / "b.txt");
     StartWorker(kQuickRetry);
-    ASSERT_TRUE(BigFileInHand(21));
+    ASSERT_TRUE(BigFileInHand(kLargeBlocks + 1));
 
     // As the window removes it: by identity.
     ASSERT_TRUE(g_listFiles.DeleteEntry(EntryOf(big)->id));
@@ -100,11 +104,11 @@ TEST_F(Worker, RemovingTheEntryInHandStopsItsPassAndTheRunGoesOnWithTheNext) {
 
 TEST_F(Worker, ClearingTheListDuringARunEndsTheRunAndLeavesNothing) {
     const fs::path big = box_ / "big.bin";
-    MakeLargeFile(big, 20 * SCRAMBLE_BLOCK_SIZE);
+    MakeLargeFile(big, kLargeSize);
     Queue(big);
     Queue(box_ / "missing.txt");
     StartWorker(kQuickRetry);
-    ASSERT_TRUE(BigFileInHand(21));
+    ASSERT_TRUE(BigFileInHand(kLargeBlocks + 1));
     g_listFiles.ResetContent();
     ASSERT_TRUE(JoinWorker(kWorkerJoinBound * 6));
     EXPECT_EQ(g_bRunning.load(), 0);

@@ -35,7 +35,8 @@ TEST(CliFailuresUnprivileged, PermissionDeniedNamesTheFileThatRefused) {
         {"ro/a.txt ok.txt", "z8x33-cli: ro/a.txt: cannot create a file in ro: permission denied\n",
          "ok.txt ok.txt.z8x ro ro/a.txt ro/b.txt ro/b.txt.z8x tree tree/locked tree/locked/c.txt tree/open.txt "
          "보고서.docx"},
-        {"-f ro/b.txt", "z8x33-cli: ro/b.txt: cannot write ro/b.txt.z8x: permission denied\n",
+        // -f would replace the read-only twin, but not in a folder that takes no new file.
+        {"-f ro/b.txt", "z8x33-cli: ro/b.txt: cannot create a file in ro: permission denied\n",
          "ok.txt ro ro/a.txt ro/b.txt ro/b.txt.z8x tree tree/locked tree/locked/c.txt tree/open.txt 보고서.docx"},
         {"-r tree", "z8x33-cli: tree/locked: permission denied\n",
          "ok.txt ro ro/a.txt ro/b.txt ro/b.txt.z8x tree tree/locked tree/locked/c.txt tree/open.txt "

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 #include "cli_harness.h"
 #include "cli_process.h"
@@ -15,8 +17,17 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-// Large enough that no pass ends before the signal comes; sparse, so cheap to make.
+// Large enough that no pass ends before the signal comes.
 constexpr std::uintmax_t kLargeFile = std::uintmax_t{4} << 30;
+
+// Allocated but never written, so quick to make: unlike a hole, which a pass
+// keeps at once, it is read and written byte for byte.
+void MakeLargeFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(kLargeFile)), 0);
+    ::close(fd);
+}
 
 TEST(CliProcess, EndsByEachInterruptMidPassLeavingNothingBehind) {
     struct Case {
@@ -27,8 +38,7 @@ TEST(CliProcess, EndsByEachInterruptMidPassLeavingNothingBehind) {
     for (const auto& [signal, name] : cases) {
         SCOPED_TRACE(name);
         Sandbox box;
-        { std::ofstream(box / "big.bin"); }
-        fs::resize_file(box / "big.bin", kLargeFile);
+        MakeLargeFile(box / "big.bin");
         CliProcess cli(Command(box.root(), {"big.bin"}));
         ASSERT_TRUE(cli.WaitUntilWriting(box.root(), box / "big.bin"));
         ::kill(cli.pid(), signal);

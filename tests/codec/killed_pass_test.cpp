@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "codec/scramble.h"
 #include "support/child_process.h"
 #include "support/sandbox.h"
 #include "support/wait_until.h"
@@ -20,9 +21,9 @@ using namespace testing_support;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Twenty blocks, sparse past a patterned start: costs no disk until written,
-// and takes the window's pass (with its pauses) long enough to be caught.
-constexpr std::uint64_t kBigFile = 1'000'000'000;
+// Two hundred blocks, sparse past a patterned start: costs no disk, and the
+// window's pass keeps the hole but pauses after each block, two seconds in all.
+constexpr std::uint64_t kBigFile = 200 * SCRAMBLE_BLOCK_SIZE;
 const Bytes kHead = PatternBytes(1 << 20, 9);
 
 fs::path MakeBigFile(const Sandbox& box) {

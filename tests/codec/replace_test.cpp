@@ -158,7 +158,7 @@ TEST(Replace, ASetAsideThatFailsLeavesTheOldFileWhereItWas) {
     PassOptions options = SmallRequests();
     options.setAsideReplaced = [](const fs::path&) { return std::make_error_code(std::errc::io_error); };
     const PassResult result = RunFilePass(Direction::Scramble, box / "a.txt", box / "a.txt.z8x", options);
-    EXPECT_EQ(result.error, PassError::Replace);
+    EXPECT_EQ(result.error, PassError::SetAside);
     EXPECT_EQ(result.os, std::errc::io_error);
     EXPECT_EQ(ReadFile(box / "a.txt.z8x"), PatternBytes(10, 4));
     EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"a.txt", "a.txt.z8x"}));
@@ -300,16 +300,42 @@ TEST(WindowReplace, AReplacedFileGoesToTheTrash) {
 }
 
 #ifndef _WIN32
-// tmpfs has no trash: the window replaces as it always did.
-TEST(WindowReplace, WhereNoTrashCanTakeTheFileItIsReplaced) {
-    if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm here";
-    Sandbox box("/dev/shm");
-    WriteFile(box / "b.bin", PatternBytes(100, 1));
-    WriteFile(box / "b.bin.z8x", PatternBytes(50, 2));
-    ASSERT_EQ(ScrambleFile(box / "b.bin"), 1);
-    EXPECT_EQ(ReadFile(box / "b.bin.z8x"), Scrambled(PatternBytes(100, 1)));
-    EXPECT_FALSE(TrashHolds(PatternBytes(50, 2)));
-    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"b.bin", "b.bin.z8x"}));
+// A trash that cannot take the file: on tmpfs there is none, and one that
+// cannot be written is no better. The old file stays; the user decides.
+TEST(WindowReplace, WhereNoTrashCanTakeTheFileItStaysAndThePassFails) {
+    const fs::path trash = TrashedFilesFolder().parent_path();
+    std::error_code ignored;
+    fs::create_directories(trash.parent_path(), ignored);
+    const fs::path trashAside = trash.parent_path() / "Trash-moved-aside";
+    struct Case {
+        const char* what;
+        bool tmpfs;
+    };
+    constexpr Case cases[] = {{"tmpfs", true}, {"trash is not a folder", false}};
+    for (const auto& [what, tmpfs] : cases) {
+        SCOPED_TRACE(what);
+        if (tmpfs && !fs::is_directory("/dev/shm")) continue;
+        std::optional<Sandbox> box;
+        if (tmpfs) {
+            box.emplace("/dev/shm");
+        } else {
+            box.emplace();
+            fs::remove_all(trashAside, ignored);
+            fs::rename(trash, trashAside, ignored);
+            WriteFile(trash, PatternBytes(3));
+        }
+        WriteFile(*box / "b.bin", PatternBytes(100, 1));
+        WriteFile(*box / "b.bin.z8x", PatternBytes(50, 2));
+        PassResult why;
+        EXPECT_EQ(ScrambleFile(*box / "b.bin", {}, &why), 0);
+        EXPECT_EQ(why.error, PassError::SetAside);
+        EXPECT_EQ(ReadFile(*box / "b.bin.z8x"), PatternBytes(50, 2));
+        EXPECT_EQ(ListFolder(box->root()), (std::vector<std::string>{"b.bin", "b.bin.z8x"}));
+        if (!tmpfs) {
+            fs::remove(trash);
+            fs::rename(trashAside, trash, ignored);
+        }
+    }
 }
 #endif
 

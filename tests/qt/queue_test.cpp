@@ -66,6 +66,9 @@ protected:
     bool InHand(const fs::path& big, int blocks) {
         return PumpUntil([&] { return Bar()->maximum() == blocks && Status()->text() == Q(big) + Utf8("파일 진행중"); });
     }
+    // Holes are kept, not written, but the window pauses after each block:
+    // a thousand blocks take ten seconds.
+    static constexpr std::uint64_t kLargeBlocks = 1000;
     void MakeLargeFile(const fs::path& path, std::uint64_t size) {
         WriteFile(path, PatternBytes(1 << 16, 5));
         fs::resize_file(path, size);
@@ -130,13 +133,13 @@ TEST_F(QueueTest, AFileTheUserMayNotReadSaysSo) {
 }
 
 TEST_F(QueueTest, DeleteOnTheFileInHandStopsItsPassAndTheRunGoesOn) {
-    constexpr std::uint64_t kSize = 20ull * SCRAMBLE_BLOCK_SIZE;
+    constexpr std::uint64_t kSize = kLargeBlocks * SCRAMBLE_BLOCK_SIZE;
     const fs::path big = box_ / "a-big.bin";
     MakeLargeFile(big, kSize);
     WriteFile(box_ / "b.txt", PatternBytes(100));
     ASSERT_TRUE(DropOnDialog(UrlsOf({big, box_ / "b.txt"})));
     QTest::mouseClick(StartButton(), Qt::LeftButton);
-    ASSERT_TRUE(InHand(big, 21));
+    ASSERT_TRUE(InHand(big, kLargeBlocks + 1));
 
     List()->setFocus();
     List()->setCurrentItem(ItemOf(big));
@@ -151,7 +154,7 @@ TEST_F(QueueTest, DeleteOnTheFileInHandStopsItsPassAndTheRunGoesOn) {
 
 TEST_F(QueueTest, TheMenuRemovesTheEntryUnderThePointerOrClearsTheListDuringARun) {
     const fs::path big = box_ / "big.bin";
-    MakeLargeFile(big, 20ull * SCRAMBLE_BLOCK_SIZE);
+    MakeLargeFile(big, kLargeBlocks * SCRAMBLE_BLOCK_SIZE);
     ASSERT_TRUE(DropOnDialog(UrlsOf({big, box_ / "c-missing.txt", box_ / "d-missing.txt"})));
     {
         auto menu = MenuAt({});  // over no row
@@ -165,7 +168,7 @@ TEST_F(QueueTest, TheMenuRemovesTheEntryUnderThePointerOrClearsTheListDuringARun
         EXPECT_EQ(texts, (QStringList{Utf8("목록에서 제거"), Utf8("목록 비우기"), Utf8("파일 위치 열기")}));
     }
     QTest::mouseClick(StartButton(), Qt::LeftButton);
-    ASSERT_TRUE(InHand(big, 21));
+    ASSERT_TRUE(InHand(big, kLargeBlocks + 1));
 
     auto menu = MenuAt(box_ / "d-missing.txt");
     g_listFiles.AddString((box_ / "a-dropped.txt").native());  // moves every row while the menu is open

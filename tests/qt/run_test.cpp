@@ -143,8 +143,9 @@ TEST_F(RunTest, ElapsedLabelCountsFromOneInEveryRunAndKeepsItsLastValueBetween) 
 }
 
 TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
-    // 20 blocks; sparse but for a pattern at the start, so it costs no disk.
-    constexpr std::uint64_t kSize = 1'000'000'000;
+    // 1000 blocks; sparse but for a pattern at the start, so it costs no disk.
+    // The hole is kept, not written, but the pass pauses after every block.
+    constexpr std::uint64_t kSize = 1000 * SCRAMBLE_BLOCK_SIZE;
     static_assert(kSize > SCRAMBLE_BLOCK_SIZE);
     const fs::path big = box_ / "large.bin";
     const Bytes head = PatternBytes(1 << 20, 7);
@@ -155,7 +156,7 @@ TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
     ASSERT_TRUE(DropOnDialog(UrlsOf({big})));
     QTest::mouseClick(StartButton(), Qt::LeftButton);
     // Under way: the pass has shown the file and set the bar over its blocks.
-    ASSERT_TRUE(PumpUntil([&] { return Bar()->maximum() == 21 && Status()->text() == Q(big) + Utf8("파일 진행중"); }));
+    ASSERT_TRUE(PumpUntil([&] { return Bar()->maximum() == 1001 && Status()->text() == Q(big) + Utf8("파일 진행중"); }));
 
     const auto clicked = std::chrono::steady_clock::now();
     QTest::mouseClick(CloseButton(), Qt::LeftButton);

@@ -81,7 +81,8 @@ TEST(EndFromOutside, EachSignalClosesTheWindowAsCloseDoesAndLeavesNothing) {
         SCOPED_TRACE(name);
         Sandbox box;
         const fs::path big = box / "large.bin";
-        constexpr std::uint64_t kSize = 40ull * SCRAMBLE_BLOCK_SIZE;  // sparse: a pattern, then a hole
+        // Sparse: a pattern, then a hole, which the pass keeps but pauses through block by block.
+        constexpr std::uint64_t kSize = 1000ull * SCRAMBLE_BLOCK_SIZE;
         const Bytes head = PatternBytes(1 << 20, 3);
         WriteFile(big, head);
         fs::resize_file(big, kSize);
