@@ -13,6 +13,7 @@ packages=(
   dbus-daemon
   nsis lintian appstream desktop-file-utils unzip python3
   shared-mime-info xdg-utils libfile-mimeinfo-perl
+  python3-fusepy fuse3
 )
 
 missing=()

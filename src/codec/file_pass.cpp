@@ -102,8 +102,10 @@ PassResult CopyTransformed(Direction direction, File& source, File& sink, const 
             if (options.stop.stop_requested() || !progress.AdvanceTo(dataStart)) return Fail(PassError::Stopped);
             skipped = true;
             if (dataStart == size) break;
-            if (auto ec = source.Seek(dataStart)) return Fail(PassError::Read, ec);
             if (auto ec = sink.Seek(dataStart)) return Fail(PassError::Write, ec);
+        }
+        if (stamp.mayHaveHoles) {
+            if (auto ec = source.Seek(dataStart)) return Fail(PassError::Read, ec);
         }
         if (auto result = CopyRange(direction, source, sink, dataEnd, buffer, options, progress); !result.ok()) {
             return result;

@@ -51,7 +51,8 @@ public:
 
     // Where the next stretch of data at or after `from` lies: [start, end).
     // start == end == `size` when only a hole is left before `size`. Where the
-    // file system cannot tell, everything up to `size` is data.
+    // file system cannot tell, everything up to `size` is data. Where the
+    // next Read begins is then unknown: Seek first.
     std::error_code NextData(std::uint64_t from, std::uint64_t size, std::uint64_t& start,
                              std::uint64_t& end) noexcept;
     // Where the next Read or Write begins.

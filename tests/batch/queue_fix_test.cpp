@@ -78,6 +78,84 @@ TEST_F(Worker, EachWaitingEntryCarriesItsReasonAndFailedAttemptsUntilItsFileIsDo
     EXPECT_EQ(g_listFiles.GetCount(), static_cast<int>(cases.size()) - 1);
 }
 
+// What the window used to word wrongly: each now names its cause.
+TEST_F(Worker, NamesThatCannotBeWrittenWaitWithTheirRealCause) {
+    struct Case {
+        std::string name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {std::string(255, 'n'), "이름이 너무 깁니다"},
+        {"z8x", "z8x를 떼면 남는 이름이 없습니다"},
+        {".z8x", "z8x를 떼면 남는 이름이 없습니다"},
+        {"..z8x", "z8x를 떼면 남는 이름이 없습니다"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(box_ / c.name, PatternBytes(10));
+        Queue(box_ / c.name);
+    }
+    const auto before = ListFolder(box_.root());
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(WaitUntil([] {
+        const auto entries = g_listFiles.Entries();
+        return std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 1; });
+    }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entry = EntryOf(box_ / c.name);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->reason, TextFromUtf8(c.reason));
+    }
+    EXPECT_EQ(ListFolder(box_.root()), before);
+}
+
+// a.txt and a newer a.txt.z8x dropped together: whichever went first, the
+// other would replace what the user meant to keep. Both wait until the user
+// takes one out; then the other goes.
+TEST_F(Worker, EntriesThatWouldWriteOverEachOtherBothWait) {
+    struct Pair {
+        const char* plain;
+        const char* twin;
+    };
+    constexpr Pair pairs[] = {{"a.txt", "a.txt.z8x"}, {"b.txt", "b.txt.Z8X"}};
+    const Bytes edited = PatternBytes(300, 1);
+    const Bytes received = PatternBytes(200, 2);
+    for (const auto& [plain, twin] : pairs) {
+        WriteFile(box_ / plain, edited);
+        WriteFile(box_ / twin, received);
+        Queue(box_ / plain);
+        Queue(box_ / twin);
+    }
+    // Not a clash: the same file dropped twice, and a twin whose original is not queued.
+    WriteFile(box_ / "c.txt", edited);
+    Queue(box_ / "c.txt");
+    Queue(box_ / "c.txt");
+    StartWorker(kQuickRetry);
+    ASSERT_TRUE(WaitUntil([] {
+        const auto entries = g_listFiles.Entries();
+        return entries.size() == 4 && std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
+    }));
+    for (const auto& [plain, twin] : pairs) {
+        for (const char* name : {plain, twin}) {
+            SCOPED_TRACE(name);
+            const auto entry = EntryOf(box_ / name);
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->reason, TextFromUtf8("목록의 다른 파일과 이름이 겹칩니다"));
+        }
+        EXPECT_TRUE(ReadFile(box_ / plain) == edited);
+        EXPECT_TRUE(ReadFile(box_ / twin) == received);
+    }
+    EXPECT_TRUE(fs::exists(box_ / "c.txt.z8x"));
+
+    // The user keeps the edited a.txt: its entry goes, the twin's restore waits no more.
+    ASSERT_TRUE(g_listFiles.DeleteEntry(EntryOf(box_ / "a.txt")->id));
+    ASSERT_TRUE(WaitUntil([&] { return !EntryOf(box_ / "a.txt.z8x"); }));
+    Bytes restored = received;
+    TransformAt(Direction::Restore, 0, std::as_writable_bytes(std::span(restored)));
+    EXPECT_TRUE(ReadFile(box_ / "a.txt") == restored);
+    EXPECT_EQ(g_listFiles.GetCount(), 2);
+}
+
 // Until the pass has set the bar over the big file's blocks.
 bool BigFileInHand(std::uint16_t blocks) {
     return WaitUntil([&] { return g_progressFile.GetState().upper == blocks; });

@@ -39,6 +39,16 @@ TEST(WaitReason, EachFailureOfAPassReadsAsTheUserSeesIt) {
         {PassError::Write, sys(std::errc::io_error), "파일을 쓰는 중 오류가 발생했습니다"},
         {PassError::SourceChanged, {}, "읽는 동안 파일이 바뀌었습니다"},
         {PassError::Replace, sys(std::errc::permission_denied), "기존 파일을 바꿀 수 없습니다"},
+        {PassError::DestinationOpen, sys(std::errc::filename_too_long), "이름이 너무 깁니다"},
+        {PassError::SourceOpen, sys(std::errc::filename_too_long), "이름이 너무 깁니다"},
+        {PassError::Replace, sys(std::errc::filename_too_long), "이름이 너무 깁니다"},
+        {PassError::SourceOpen, sys(std::errc::not_a_directory), "파일을 찾을 수 없습니다"},
+        {PassError::NoFileName, {}, "z8x를 떼면 남는 이름이 없습니다"},
+        // Whatever the trash said: no trash here, one that cannot be written, or a failure in it.
+        {PassError::SetAside, sys(std::errc::operation_not_supported), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
+        {PassError::SetAside, sys(std::errc::permission_denied), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
+        {PassError::SetAside, sys(std::errc::io_error), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
+        {PassError::DestinationOpen, FileError::OwnReadOnly, "만들 파일이 읽기 전용입니다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(DescribePassError(c.error)) + " / " + c.os.message());
@@ -46,6 +56,10 @@ TEST(WaitReason, EachFailureOfAPassReadsAsTheUserSeesIt) {
         ASSERT_TRUE(reason);
         EXPECT_EQ(Utf8(WaitReasonText(*reason)), c.text);
     }
+}
+
+TEST(WaitReason, AnEntryClashingWithAnotherSaysSo) {
+    EXPECT_EQ(Utf8(WaitReasonText(WaitReason::QueuedNameClash)), "목록의 다른 파일과 이름이 겹칩니다");
 }
 
 TEST(WaitReason, ADoneOrStoppedPassIsNoFailure) {

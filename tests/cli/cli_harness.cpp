@@ -51,6 +51,7 @@ CliOutcome RunCliIn(const std::filesystem::path& folder, std::string_view comman
     io.errIsTerminal = options.terminal;
     io.errColumns = options.columns;
     io.inIsTerminal = options.inputTerminal;
+    io.outIsTerminal = options.outputTerminal;
     CliOutcome outcome;
     outcome.status = RunCli(args, io);
     outcome.out = out.text();

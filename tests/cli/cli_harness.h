@@ -67,6 +67,8 @@ struct CliRunOptions {
     std::size_t columns = 0;
     // Standard input is a terminal too: questions are asked, and `input` answers them.
     bool inputTerminal = false;
+    // Standard output is a terminal.
+    bool outputTerminal = false;
 };
 
 inline CliRunOptions WithInput(std::string input) {

@@ -37,7 +37,7 @@ std::string Slurp(const fs::path& path) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     const int in = ::open(setup.input.c_str(), O_RDONLY);
-    const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = ::open(outPath, O_WRONLY | O_CREAT | (setup.appendOutput ? O_APPEND : O_TRUNC), 0600);
     const int err = ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
         ::chdir(setup.folder.c_str()) != 0) {

@@ -17,6 +17,8 @@ struct CliProcessSetup {
     std::filesystem::path input = "/dev/null";
     std::filesystem::path output;  // empty: a file of the test's own, read into `out` afterwards
     std::optional<std::uint64_t> fileSizeLimit;
+    // Standard output goes to the end of `output`, as ">>" does, rather than replacing it.
+    bool appendOutput = false;
 };
 
 inline CliProcessSetup Command(std::filesystem::path folder, std::vector<std::string> args) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli_harness.h"
+#include "support/os_helpers.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -89,6 +90,39 @@ TEST(CliExistingFiles, ARecursiveRunOverAFileAndItsTwinReplacesNeither) {
     EXPECT_TRUE(ReadFile(box / "mixed" / "r.txt") == kNew);
     EXPECT_EQ(Tree(box.root()), "mixed mixed/other.txt mixed/other.txt.z8x mixed/r.txt mixed/r.txt.z8x");
 }
+
+#ifndef _WIN32
+// As gzip -f and zstd -f: a twin the user made read-only is still theirs to
+// replace with -f; without it, it is kept like any other. Root would write it
+// anyway: run as someone else.
+TEST(CliExistingFilesUnprivileged, AReadOnlyTwinOfTheUsersOwnIsReplacedWithForce) {
+    if (RunningAsRoot()) {
+        ASSERT_EQ(RerunCurrentTestUnprivileged(), 0);
+        return;
+    }
+    struct Case {
+        std::string_view command;
+        int status;
+        std::string_view err;
+        const Bytes* restored;
+    };
+    const Case cases[] = {
+        {"r.txt.z8x", 1, "z8x33-cli: r.txt: already exists; not replaced (use -f to replace it)\n", &kNew},
+        {"-f r.txt.z8x", 0, "", &kOld},
+    };
+    for (const auto& [command, status, err, restored] : cases) {
+        SCOPED_TRACE(command);
+        Sandbox box;
+        MakeEditedPair(box.root());
+        fs::permissions(box / "r.txt", fs::perms::owner_read);
+        const CliOutcome outcome = RunCliIn(box.root(), command);
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_EQ(outcome.err, err);
+        EXPECT_TRUE(ReadFile(box / "r.txt") == *restored);
+        EXPECT_EQ(Tree(box.root()), "r.txt r.txt.z8x");
+    }
+}
+#endif
 
 TEST(CliExistingFiles, WhatIsWrongWithTheSourceIsSaidFirst) {
     struct Source {

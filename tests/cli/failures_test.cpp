@@ -111,6 +111,8 @@ TEST(CliFailures, NamesThatLeaveNothingAndFoldersInTheWayAreSaidPlainly) {
         {"sub/.z8x", "z8x33-cli: sub/.z8x: no file name is left after removing z8x\n"},
         {"-d .z8x", "z8x33-cli: .z8x: no file name is left after removing z8x\n"},
         {"-d z8x", "z8x33-cli: z8x: no file name is left after removing z8x\n"},
+        {"..z8x", "z8x33-cli: ..z8x: no file name is left after removing z8x\n"},
+        {"-f sub/..z8x", "z8x33-cli: sub/..z8x: no file name is left after removing z8x\n"},
         // A folder where the file goes: no question, and -f would not help.
         {"box.z8x", "z8x33-cli: box.z8x: cannot write box: is a directory\n"},
         {"-f box.z8x", "z8x33-cli: box.z8x: cannot write box: is a directory\n"},
@@ -122,7 +124,9 @@ TEST(CliFailures, NamesThatLeaveNothingAndFoldersInTheWayAreSaidPlainly) {
         Sandbox box;
         fs::create_directories(box / "sub");
         fs::create_directories(box / "box");
-        for (const char* name : {"sub/z8x", "sub/.z8x", ".z8x", "z8x", "box.z8x"}) WriteFile(box / name, {1, 2});
+        for (const char* name : {"sub/z8x", "sub/.z8x", "sub/..z8x", ".z8x", "..z8x", "z8x", "box.z8x"}) {
+            WriteFile(box / name, {1, 2});
+        }
         const auto before = Tree(box.root());
         const CliOutcome outcome = RunCliIn(box.root(), command, Answering("y\n"));
         EXPECT_EQ(outcome.status, 1);

@@ -10,7 +10,10 @@
 
 #include "cli_harness.h"
 #include "cli_process.h"
+#include "support/os_helpers.h"
 #include "support/sandbox.h"
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -127,6 +130,61 @@ TEST(CliProcess, ScramblesAndRestoresAKoreanNameThroughTheSystemsStreams) {
     const CliProcessOutcome missing = RunCliProcess(Command(box.root(), {"없는.txt"}));
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "z8x33-cli: 없는.txt: no such file or directory\n");
+}
+
+// A small file system of its own for a test that could fill one: should the
+// program append its input to itself, it stops at 4 MiB, not at a full disk.
+class SmallMount {
+public:
+    explicit SmallMount(const fs::path& at) : at_(at) {
+        fs::create_directory(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=4m") == 0;
+    }
+    ~SmallMount() {
+        if (mounted_) ::umount(at_.c_str());
+    }
+    SmallMount(const SmallMount&) = delete;
+    SmallMount& operator=(const SmallMount&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+// "-sc big >> big" would grow big until the disk is full: as cat does, an
+// input that is the output itself is refused, and the other inputs go on.
+TEST(CliProcess, AnInputThatIsTheOutputItselfIsRefused) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "mounting the small file system this needs takes root";
+    struct Case {
+        std::vector<std::string> args;
+        bool bigAsInput;
+        const char* err;
+        std::uintmax_t grows;
+    };
+    const Case cases[] = {
+        {{"-sc", "big"}, false, "z8x33-cli: big: input file is output file\n", 0},
+        {{"-c", "big"}, false, "z8x33-cli: big: input file is output file\n", 0},
+        {{"-sc", "-"}, true, "z8x33-cli: standard input: input file is output file\n", 0},
+        {{"-sc", "other", "big"}, false, "z8x33-cli: big: input file is output file\n", 1000},
+    };
+    for (const auto& [args, bigAsInput, err, grows] : cases) {
+        SCOPED_TRACE(args.back());
+        Sandbox box;
+        SmallMount small(box / "small");
+        ASSERT_TRUE(small.mounted());
+        WriteFile(box / "small" / "big", PatternBytes(100'000));
+        WriteFile(box / "small" / "other", PatternBytes(1000, 2));
+        CliProcessSetup setup = Command(box / "small", args);
+        setup.output = box / "small" / "big";
+        setup.appendOutput = true;
+        if (bigAsInput) setup.input = box / "small" / "big";
+        const CliProcessOutcome outcome = RunCliProcess(setup);
+        EXPECT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, err);
+        EXPECT_EQ(fs::file_size(box / "small" / "big"), 100'000 + grows);
+    }
 }
 
 }  // namespace

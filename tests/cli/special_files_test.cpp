@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -125,6 +127,81 @@ TEST(CliStreamInputs, PipesFifosAndDevicesAreReadWithCAndRefusedWithout) {
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, "z8x33-cli: " + input.string() + ": not a regular file\n");
         EXPECT_EQ(Tree(box.root()), before);
+    }
+}
+
+// True once a writer has come to the FIFO `reader` waits on.
+bool WriterCame(int reader) {
+    pollfd look{reader, POLLIN, 0};
+    return ::poll(&look, 1, 0) != 0 && look.revents != 0;
+}
+
+// As gzip -f: a link where the twin goes is replaced by the twin; what it led
+// to is never opened. Without -f it is an existing file like any other.
+TEST(CliDestinations, ALinkIsReplacedWithForceAndItsTargetIsNeverOpened) {
+    struct Case {
+        const char* target;
+        bool reader;
+    };
+    constexpr Case cases[] = {{"fifo", false}, {"fifo", true}, {"/dev/null", false}, {"kept.txt", false}};
+    for (const auto& [target, withReader] : cases) {
+        SCOPED_TRACE(std::string(target) + (withReader ? " with a reader" : ""));
+        Sandbox box;
+        WriteFile(box / "doc", PatternBytes(100));
+        WriteFile(box / "kept.txt", PatternBytes(10, 2));
+        ASSERT_TRUE(MakeFifo(box / "fifo"));
+        fs::create_symlink(target, box / "doc.z8x");
+        const int reader = withReader ? ::open((box / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+
+        const CliOutcome kept = RunCliIn(box.root(), "doc");
+        EXPECT_EQ(kept.status, 1);
+        EXPECT_EQ(kept.err, "z8x33-cli: doc.z8x: already exists; not replaced (use -f to replace it)\n");
+        EXPECT_TRUE(fs::is_symlink(box / "doc.z8x"));
+
+        const CliOutcome forced = RunCliIn(box.root(), "-f doc");
+        EXPECT_EQ(forced.status, 0);
+        EXPECT_EQ(forced.err, "");
+        EXPECT_FALSE(fs::is_symlink(box / "doc.z8x"));
+        EXPECT_EQ(fs::file_size(box / "doc.z8x"), 100u);
+        if (reader >= 0) {
+            EXPECT_FALSE(WriterCame(reader));
+            ::close(reader);
+        }
+        EXPECT_TRUE(fs::is_fifo(box / "fifo"));
+        EXPECT_TRUE(ReadFile(box / "kept.txt") == PatternBytes(10, 2));
+    }
+}
+
+// One wording per failure: a FIFO where the twin goes reads the same whether
+// someone reads it or not, and it is never opened.
+TEST(CliDestinations, AFifoAtTheDestinationReadsTheSameWithOrWithoutAReader) {
+    for (const bool withReader : {false, true}) {
+        SCOPED_TRACE(withReader ? "with a reader" : "without a reader");
+        Sandbox box;
+        WriteFile(box / "doc", PatternBytes(100));
+        ASSERT_TRUE(MakeFifo(box / "doc.z8x"));
+        const int reader = withReader ? ::open((box / "doc.z8x").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        const CliOutcome outcome = RunCliIn(box.root(), "-f doc");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "z8x33-cli: doc: cannot write doc.z8x: not a regular file\n");
+        if (reader >= 0) {
+            EXPECT_FALSE(WriterCame(reader));
+            ::close(reader);
+        }
+        EXPECT_EQ(Tree(box.root()), "doc doc.z8x");
+    }
+}
+
+TEST(CliDestinations, AFileNamedAsAFolderIsNotADirectory) {
+    for (const std::string_view command : {"f/", "-c f/", "f/x", "-f f/"}) {
+        SCOPED_TRACE(command);
+        Sandbox box;
+        WriteFile(box / "f", PatternBytes(10));
+        const CliOutcome outcome = RunCliIn(box.root(), command);
+        EXPECT_EQ(outcome.status, 1);
+        const std::string name(command.substr(command.rfind(' ') == std::string_view::npos ? 0 : command.rfind(' ') + 1));
+        EXPECT_EQ(outcome.err, "z8x33-cli: " + name + ": not a directory\n");
+        EXPECT_EQ(Tree(box.root()), "f");
     }
 }
 

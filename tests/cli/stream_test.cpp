@@ -57,6 +57,54 @@ TEST(CliStreams, FilesScrambledToStandardOutputFormOneStream) {
     EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"p1", "p2"}));
 }
 
+// Scrambled data is noise on a terminal, and typed scrambled input never what
+// was meant: both are refused, as gzip and zstd refuse them, unless forced.
+// Restored data may go to a terminal like any text.
+TEST(CliStreams, ScrambledDataIsNeitherWrittenToNorReadFromATerminalUnlessForced) {
+    constexpr const char* kOutRefused =
+        "z8x33-cli: standard output is a terminal; not writing scrambled data to it (use -f to force)\n";
+    constexpr const char* kInRefused =
+        "z8x33-cli: standard input is a terminal; not reading scrambled data from it (use -f to force)\n";
+    struct Case {
+        const char* command;
+        bool outTerminal;
+        bool inTerminal;
+        const char* err;
+    };
+    constexpr Case cases[] = {
+        {"-c a.txt", true, false, kOutRefused},
+        {"-sc a.txt", true, false, kOutRefused},
+        {"-s -", true, false, kOutRefused},
+        {"-c a.txt.z8x a.txt", true, false, kOutRefused},
+        {"-fc a.txt", true, false, ""},
+        {"-c a.txt.z8x", true, false, ""},
+        {"-dc a.txt.z8x", true, false, ""},
+        {"-d -", false, true, kInRefused},
+        {"-d -", true, true, kInRefused},
+        {"-df -", false, true, ""},
+        {"-s -", false, true, ""},
+        {"-c a.txt", false, true, ""},
+    };
+    for (const auto& [command, outTerminal, inTerminal, err] : cases) {
+        SCOPED_TRACE(command);
+        Sandbox box;
+        WriteFile(box / "a.txt", {'h', 'i', '\n'});
+        WriteFile(box / "a.txt.z8x", {'h', 'i', '\n'});
+        CliRunOptions options = WithInput("typed\n");
+        options.outputTerminal = outTerminal;
+        options.inputTerminal = inTerminal;
+        const CliOutcome outcome = RunCliIn(box.root(), command, options);
+        const bool refused = *err != '\0';
+        EXPECT_EQ(outcome.status, refused ? 1 : 0);
+        EXPECT_EQ(outcome.err, err);
+        // Restoring a.txt.z8x, before the refusal, has shown its three bytes.
+        if (refused) {
+            EXPECT_EQ(outcome.out.size(), std::string_view(command) == "-c a.txt.z8x a.txt" ? 3u : 0u);
+        }
+        EXPECT_EQ(Tree(box.root()), "a.txt a.txt.z8x");
+    }
+}
+
 // Restored to standard output, each file starts from its own beginning, as it
 // was scrambled on its own: "-dc a.z8x b.z8x" gives what "cat a b" would.
 TEST(CliStreams, FilesRestoredToStandardOutputStartEachFromItsOwnBeginning) {

@@ -12,7 +12,12 @@
 #include "support/wait_until.h"
 
 #ifndef _WIN32
+#include <cstdlib>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include "support/os_helpers.h"
 #endif
 
 namespace {
@@ -26,8 +31,8 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kBigFile = 200 * SCRAMBLE_BLOCK_SIZE;
 const Bytes kHead = PatternBytes(1 << 20, 9);
 
-fs::path MakeBigFile(const Sandbox& box) {
-    const fs::path source = box / u8"큰 파일.bin";
+fs::path MakeBigFile(const fs::path& folder) {
+    const fs::path source = folder / u8"큰 파일.bin";
     WriteFile(source, kHead);
     fs::resize_file(source, kBigFile);
     return source;
@@ -60,7 +65,7 @@ TEST(KilledPass, LeavesTheFolderAsItWasOnEveryFileSystem) {
     for (const auto& base : bases) {
         SCOPED_TRACE(base.string());
         Sandbox box(base);
-        const fs::path source = MakeBigFile(box);
+        const fs::path source = MakeBigFile(box.root());
         ChildProcess pass(TestToolPath("pass_tool"), {"scramble", source});
         ASSERT_TRUE(pass.Started());
         ASSERT_TRUE(WaitUntil([&] { return HoldsUnnamedFileIn(pass.Pid(), box.root()) || !pass.Running(); }));
@@ -71,6 +76,78 @@ TEST(KilledPass, LeavesTheFolderAsItWasOnEveryFileSystem) {
         EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"큰 파일.bin"});
         ExpectUntouched(source);
     }
+}
+
+// A mount of tools/passthrough_fs.py: ROOT seen at MOUNTPOINT through FUSE,
+// which has no unnamed files.
+class PassthroughMount {
+public:
+    PassthroughMount(const fs::path& root, const fs::path& at)
+        : at_(at), server_("/usr/bin/python3", {Z8X_PASSTHROUGH_FS, root, at}) {
+        mounted_ = server_.Started() && WaitUntil([&] { return IsMountPoint() || !server_.Running(); }) &&
+                   IsMountPoint();
+    }
+    ~PassthroughMount() {
+        ::umount2(at_.c_str(), MNT_DETACH);
+        server_.Wait();
+    }
+    PassthroughMount(const PassthroughMount&) = delete;
+    PassthroughMount& operator=(const PassthroughMount&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    bool IsMountPoint() const {
+        struct stat here {}, parent {};
+        return ::stat(at_.c_str(), &here) == 0 && ::stat(at_.parent_path().c_str(), &parent) == 0 &&
+               here.st_dev != parent.st_dev;
+    }
+    fs::path at_;
+    ChildProcess server_;
+    bool mounted_ = false;
+};
+
+std::vector<std::string> PendingFilesIn(const fs::path& folder) {
+    std::vector<std::string> pending;
+    for (const auto& name : ListFolder(folder)) {
+        if (name.starts_with(".z8x-")) pending.push_back(name);
+    }
+    return pending;
+}
+
+// Where the file system has no unnamed files (FUSE here; vfat, exFAT and NFS
+// alike), a pass killed outright leaves its named pending file; the next pass
+// in that folder removes it, since no process holds it any more.
+TEST(KilledPass, OnAFileSystemWithoutUnnamedFilesTheNextPassRemovesWhatItLeft) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "mounting a FUSE file system here takes root";
+    if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "no /dev/fuse here";
+    if (std::system("/usr/bin/python3 -c 'import fusepy' 2>/dev/null") != 0) {
+        GTEST_SKIP() << "python3-fusepy is missing (scripts/install-deps.sh installs it)";
+    }
+    Sandbox box;
+    fs::create_directories(box / "root");
+    fs::create_directories(box / "mnt");
+    PassthroughMount mount(box / "root", box / "mnt");
+    ASSERT_TRUE(mount.mounted());
+    const fs::path source = MakeBigFile(box / "mnt");
+    WriteFile(box / "mnt" / "small.txt", PatternBytes(1000));
+    {
+        ChildProcess pass(TestToolPath("pass_tool"), {"scramble", source});
+        ASSERT_TRUE(pass.Started());
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto pending = PendingFilesIn(box / "root");
+            std::error_code ec;
+            return (!pending.empty() && fs::file_size(box / "root" / pending.front(), ec) > 0) || !pass.Running();
+        }, 30s));
+        ASSERT_TRUE(pass.Running()) << "the pass ended before it could be killed";
+        pass.Kill();
+    }
+    ASSERT_EQ(PendingFilesIn(box / "mnt").size(), 1u) << "a killed pass leaves its named file here";
+
+    ChildProcess next(TestToolPath("pass_tool"), {"scramble", box / "mnt" / "small.txt"});
+    ASSERT_TRUE(next.Started());
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_EQ(ListFolder(box / "mnt"), (std::vector<std::string>{"small.txt", "small.txt.z8x", "큰 파일.bin"}));
+    ExpectUntouched(source);
 }
 #else
 bool HasPendingFile(const fs::path& folder) {
@@ -84,7 +161,7 @@ bool HasPendingFile(const fs::path& folder) {
 // removes it however the process ends.
 TEST(KilledPass, LeavesTheFolderAsItWas) {
     Sandbox box;
-    const fs::path source = MakeBigFile(box);
+    const fs::path source = MakeBigFile(box.root());
     ChildProcess pass(TestToolPath("pass_tool"), {L"scramble", source});
     ASSERT_TRUE(pass.Started());
     ASSERT_TRUE(WaitUntil([&] { return HasPendingFile(box.root()) || !pass.Running(); }));

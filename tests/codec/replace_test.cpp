@@ -21,6 +21,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -222,6 +223,47 @@ TEST(Replace, TheNamedFallbackLeavesNothingWhenAWriteFails) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"src.bin"});
+}
+#endif
+
+#ifndef _WIN32
+// A pass killed outright leaves its named pending file; the next pass that
+// needs one in that folder removes what no process holds, and only that.
+TEST(Replace, PendingFilesThatNoProcessHoldsAreRemovedByTheNextNamedPass) {
+    Sandbox box;
+    WriteFile(box / "a.txt", PatternBytes(1000));
+    const Bytes mine = PatternBytes(7, 7);
+    struct Planted {
+        const char* name;
+        bool empty;
+        bool locked;
+        bool stays;
+    };
+    constexpr Planted planted[] = {
+        {".z8x-0123456789abcdef.part", false, false, false},  // left by a killed pass
+        {".z8x-1111111111111111.part", false, true, true},    // a pass is writing it
+        {".z8x-2222222222222222.part", true, false, true},    // just made, not locked yet
+        {".z8x-0123456789ABCDEF.part", false, false, true},   // not a name of ours
+        {".z8x-my-notes.part", false, false, true},
+    };
+    std::vector<int> held;
+    for (const auto& p : planted) {
+        WriteFile(box / p.name, p.empty ? Bytes{} : mine);
+        if (!p.locked) continue;
+        held.push_back(::open((box / p.name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_GE(held.back(), 0);
+        ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+    }
+    {
+        const NamedPendingFiles named;
+        ASSERT_TRUE(RunFilePass(Direction::Scramble, box / "a.txt", box / "a.txt.z8x", SmallRequests()).ok());
+    }
+    for (const int fd : held) ::close(fd);
+    for (const auto& p : planted) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(fs::exists(box / p.name), p.stays);
+    }
+    EXPECT_TRUE(fs::exists(box / "a.txt.z8x"));
 }
 #endif
 
