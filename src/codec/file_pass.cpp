@@ -89,7 +89,6 @@ PassResult CopyTransformed(Direction direction, File& source, File& sink, const 
     const std::uint64_t size = stamp.size;
     Progress progress(size, options, observer);
     bool skipped = false;
-    if (stamp.mayHaveHoles) sink.AllowHoles();
     while (progress.offset() < size) {
         std::uint64_t dataStart = progress.offset();
         std::uint64_t dataEnd = size;
@@ -100,6 +99,7 @@ PassResult CopyTransformed(Direction direction, File& source, File& sink, const 
         }
         if (dataStart > progress.offset()) {
             if (options.stop.stop_requested() || !progress.AdvanceTo(dataStart)) return Fail(PassError::Stopped);
+            if (!skipped) sink.AllowHoles();
             skipped = true;
             if (dataStart == size) break;
             if (auto ec = sink.Seek(dataStart)) return Fail(PassError::Write, ec);
