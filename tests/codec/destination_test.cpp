@@ -13,6 +13,7 @@
 #include "codec/scramble_file.h"
 #include "platform/errors.h"
 #include "support/os_helpers.h"
+#include "support/private_folders.h"
 #include "support/sandbox.h"
 
 #ifndef _WIN32
@@ -133,6 +134,26 @@ TEST(DestinationLink, IsReplacedByTheNewFileAndItsTargetIsUntouched) {
         EXPECT_TRUE(ReadFile(box / "target.txt") == PatternBytes(20, 6));
         EXPECT_TRUE(fs::is_character_file(to) || !ownDevice);
     }
+}
+
+// The window sets a link aside like any file it replaces: the link itself
+// goes to the trash, and what it led to stays where it is, unopened.
+TEST(DestinationLink, TheWindowMovesTheLinkItselfToTheTrash) {
+    Sandbox box;
+    const Bytes plain = PatternBytes(3000);
+    WriteFile(box / "doc", plain);
+    WriteFile(box / "target.txt", PatternBytes(20, 6));
+    fs::create_symlink(box / "target.txt", box / "doc.z8x");
+    ASSERT_EQ(ScrambleFile(box / "doc"), 1);
+    EXPECT_FALSE(fs::is_symlink(box / "doc.z8x"));
+    EXPECT_TRUE(ReadFile(box / "doc.z8x") == Scrambled(plain));
+    EXPECT_TRUE(ReadFile(box / "target.txt") == PatternBytes(20, 6));
+    bool linkInTrash = false;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(TrashedFilesFolder(), ec)) {
+        if (entry.is_symlink() && fs::read_symlink(entry.path()) == box / "target.txt") linkInTrash = true;
+    }
+    EXPECT_TRUE(linkInTrash);
 }
 
 // Not a link but the thing itself: refused alike, reader or not, and never opened.
