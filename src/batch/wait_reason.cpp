@@ -57,10 +57,20 @@ WaitReason ReplaceReason(ErrorKind kind) {
     }
 }
 
+// A name Windows cannot take is the reason, whichever step met it.
+std::optional<WaitReason> NameReason(ErrorKind kind) {
+    if (kind == ErrorKind::ReservedDeviceName) return WaitReason::ReservedDeviceName;
+    if (kind == ErrorKind::NameEndsInDotOrSpace) return WaitReason::NameEndsInDotOrSpace;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
     const ErrorKind kind = z8x::platform::ClassifyError(result.os);
+    if (result.error != PassError::None && result.error != PassError::Stopped) {
+        if (auto reason = NameReason(kind)) return reason;
+    }
     switch (result.error) {
         case PassError::None:
         case PassError::Stopped: return std::nullopt;
@@ -95,6 +105,8 @@ Text WaitReasonText(WaitReason reason) {
         case WaitReason::WriteError: utf8 = "파일을 쓰는 중 오류가 발생했습니다"; break;
         case WaitReason::SourceChanged: utf8 = "읽는 동안 파일이 바뀌었습니다"; break;
         case WaitReason::CannotReplace: utf8 = "기존 파일을 바꿀 수 없습니다"; break;
+        case WaitReason::ReservedDeviceName: utf8 = "Windows에서 쓸 수 없는 장치 이름입니다"; break;
+        case WaitReason::NameEndsInDotOrSpace: utf8 = "이름이 점이나 공백으로 끝납니다"; break;
     }
     return TextFromUtf8(utf8);
 }

@@ -22,6 +22,8 @@ enum class WaitReason {
     WriteError,
     SourceChanged,
     CannotReplace,
+    ReservedDeviceName,
+    NameEndsInDotOrSpace,
 };
 
 // None for a pass that was done or stopped: neither is a failure of the file.

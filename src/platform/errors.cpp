@@ -21,6 +21,8 @@ public:
         switch (static_cast<FileError>(value)) {
             case FileError::NotRegularFile: return "Not a regular file";
             case FileError::InUse: return "In use by another program";
+            case FileError::ReservedDeviceName: return "Reserved device name";
+            case FileError::NameEndsInDotOrSpace: return "Name ends in a dot or a space";
         }
         return "Unknown error";
     }
@@ -93,7 +95,13 @@ const std::error_category& FileErrorCategory() noexcept {
 ErrorKind ClassifyError(std::error_code ec) noexcept {
     if (!ec) return ErrorKind::None;
     if (ec.category() == FileErrorCategory()) {
-        return static_cast<FileError>(ec.value()) == FileError::InUse ? ErrorKind::InUse : ErrorKind::NotRegular;
+        switch (static_cast<FileError>(ec.value())) {
+            case FileError::InUse: return ErrorKind::InUse;
+            case FileError::ReservedDeviceName: return ErrorKind::ReservedDeviceName;
+            case FileError::NameEndsInDotOrSpace: return ErrorKind::NameEndsInDotOrSpace;
+            case FileError::NotRegularFile: break;
+        }
+        return ErrorKind::NotRegular;
     }
 #ifdef _WIN32
     if (ec.category() == std::system_category()) return FromWindows(ec.value());

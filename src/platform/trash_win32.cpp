@@ -1,5 +1,7 @@
 #include "platform/trash.h"
 
+#include "platform/windows_path.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -14,13 +16,13 @@ namespace z8x::platform {
 // for good, without a word, what we asked it to keep.
 std::error_code MoveToTrash(const std::filesystem::path& path) noexcept {
     try {
-        std::error_code ec;
-        const auto full = std::filesystem::absolute(path, ec);
-        if (ec) return ec;
-        if (::GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const std::wstring extended = ExtendedPath(path);
+        if (::GetFileAttributesW(extended.c_str()) == INVALID_FILE_ATTRIBUTES) {
             return std::make_error_code(std::errc::no_such_file_or_directory);
         }
-        // The shell's file operations take no path of MAX_PATH or more.
+        // The shell takes neither the extended form nor a path of MAX_PATH or more:
+        // such a file has no way into the Recycle Bin, and stays.
+        const std::filesystem::path full = PlainPath(extended);
         if (full.native().size() >= MAX_PATH || ::GetDriveTypeW(full.root_path().c_str()) != DRIVE_FIXED) {
             return std::make_error_code(std::errc::operation_not_supported);
         }
