@@ -86,6 +86,18 @@ std::error_code OpenRegular(const std::wstring& path, DWORD access, DWORD flags,
     return {};
 }
 
+// Whether `path` is a file on a disk, without asking for any access to its
+// data: a pipe or a device reached through the name (as Wine follows a Unix
+// link) is never opened for writing, which would wake its reader.
+std::error_code LookAtDiskFile(const std::wstring& path) noexcept {
+    HANDLE h = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError();
+    const DWORD type = ::GetFileType(h);
+    ::CloseHandle(h);
+    return type == FILE_TYPE_DISK ? std::error_code{} : make_error_code(FileError::NotRegularFile);
+}
+
 }  // namespace
 
 class FileAccess {
@@ -174,8 +186,10 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
     BY_HANDLE_FILE_INFORMATION info{};
     try {
         if (auto ec = CheckDestinationName(path)) return ec;
+        const std::wstring full = ExtendedPath(path);
         // A link at the destination is what gets replaced; its target is never opened.
-        if (auto ec = OpenRegular(ExtendedPath(path), GENERIC_WRITE, FILE_FLAG_OPEN_REPARSE_POINT, h, info)) {
+        if (auto ec = LookAtDiskFile(full)) return IsMissing(ec) ? std::error_code{} : ec;
+        if (auto ec = OpenRegular(full, GENERIC_WRITE, FILE_FLAG_OPEN_REPARSE_POINT, h, info)) {
             return IsMissing(ec) ? std::error_code{} : ec;
         }
     } catch (const std::bad_alloc&) {

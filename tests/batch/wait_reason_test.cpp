@@ -39,6 +39,10 @@ TEST(WaitReason, EachFailureOfAPassReadsAsTheUserSeesIt) {
         {PassError::Write, sys(std::errc::io_error), "파일을 쓰는 중 오류가 발생했습니다"},
         {PassError::SourceChanged, {}, "읽는 동안 파일이 바뀌었습니다"},
         {PassError::Replace, sys(std::errc::permission_denied), "기존 파일을 바꿀 수 없습니다"},
+        {PassError::SourceOpen, FileError::ReservedDeviceName, "Windows에서 쓸 수 없는 장치 이름입니다"},
+        {PassError::DestinationOpen, FileError::ReservedDeviceName, "Windows에서 쓸 수 없는 장치 이름입니다"},
+        {PassError::DestinationOpen, FileError::NameEndsInDotOrSpace, "이름이 점이나 공백으로 끝납니다"},
+        {PassError::TemporaryCreate, FileError::NameEndsInDotOrSpace, "이름이 점이나 공백으로 끝납니다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(DescribePassError(c.error)) + " / " + c.os.message());
