@@ -9,6 +9,7 @@
 #include "platform/folder_listing.h"
 #include "platform/trash.h"
 #include "support/long_paths.h"
+#include "support/private_folders.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -92,10 +93,35 @@ TEST_F(LongPath, PassesWriteNewAndReplaceOldFilesThere) {
     EXPECT_EQ(ReadFile(box_ / "b.bin"), PatternBytes(10, 9));
 }
 
-// The Recycle Bin takes no such path: the file is refused, and stays.
-TEST_F(LongPath, TheTrashRefusesAndTheFileStays) {
-    EXPECT_EQ(z8x::platform::MoveToTrash(Deep("b.bin")), std::errc::operation_not_supported);
-    EXPECT_EQ(ReadFile(Extended(Deep("b.bin"))), PatternBytes(70, 2));
+// The files in the tests' trash, by content.
+bool TrashHolds(const Bytes& content) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(TrashedFilesFolder(), ec)) {
+        if (entry.is_regular_file() && ReadFile(entry.path()) == content) return true;
+    }
+    return false;
+}
+
+// The shell takes no path of 260 characters or more: a deep file goes to the
+// Recycle Bin by its short name while that is short enough, and stays where
+// even that is too long.
+TEST_F(LongPath, TheTrashTakesADeepFileByItsShortNameOrRefusesIt) {
+    // The tests' own trash: what earlier runs left there must not count.
+    std::error_code ignored;
+    fs::remove_all(TrashedFilesFolder(), ignored);
+    ASSERT_TRUE(z8x::platform::MoveToTrash(Deep("b.bin")) == std::error_code{});
+    EXPECT_EQ(NamesIn(deep_.path()), (std::vector<std::string>{"a.txt", "sub"}));
+    EXPECT_TRUE(TrashHolds(PatternBytes(70, 2)));
+
+    // About forty levels: more than 260 characters even in short names.
+    fs::create_directory(box_ / "deeper");
+    DeepFolder deeper(box_ / "deeper", 2000);
+    const Bytes kept = PatternBytes(80, 4);
+    WriteFile(Extended(deeper.path() / "c.bin"), kept);
+    EXPECT_EQ(z8x::platform::MoveToTrash(deeper.path() / "c.bin"), std::errc::operation_not_supported);
+    EXPECT_EQ(ReadFile(Extended(deeper.path() / "c.bin")), kept);
+    EXPECT_FALSE(TrashHolds(kept));
+
     EXPECT_EQ(z8x::platform::MoveToTrash(Deep("missing")), std::errc::no_such_file_or_directory);
 }
 

@@ -38,8 +38,8 @@ fs::path Extended(const fs::path& path) { return fs::path(L"\\\\?\\" + path.nati
 DeepFolder::DeepFolder(const fs::path& base, std::size_t length) {
     const fs::path& full = base;
     fs::path relative;
-    for (wchar_t level = L'a'; (full / relative).native().size() <= length; ++level) {
-        relative /= std::wstring(48, level);
+    for (int level = 0; (full / relative).native().size() <= length; ++level) {
+        relative /= std::wstring(48, static_cast<wchar_t>(L'a' + level % 26));
         if (!::CreateDirectoryW(Extended(full / relative).c_str(), nullptr)) {
             throw std::runtime_error("cannot create a deep folder");
         }
