@@ -188,7 +188,10 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
         if (auto ec = CheckDestinationName(path)) return ec;
         const std::wstring full = ExtendedPath(path);
         // A link at the destination is what gets replaced; its target is never opened.
-        if (auto ec = LookAtDiskFile(full)) return IsMissing(ec) ? std::error_code{} : ec;
+        // A look that fails for another reason leaves the open below to say why.
+        if (auto ec = LookAtDiskFile(full); IsMissing(ec) || ec == FileError::NotRegularFile) {
+            return ec == FileError::NotRegularFile ? ec : std::error_code{};
+        }
         if (auto ec = OpenRegular(full, GENERIC_WRITE, FILE_FLAG_OPEN_REPARSE_POINT, h, info)) {
             return IsMissing(ec) ? std::error_code{} : ec;
         }
