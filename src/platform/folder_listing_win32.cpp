@@ -28,9 +28,11 @@ struct HandleCloser {
 using Handle = std::unique_ptr<void, HandleCloser>;
 
 // A link or junction, as opposed to the reparse points that stand for the file
-// itself (cloud placeholders, deduplicated files).
+// itself (cloud placeholders, deduplicated files). Wine marks a Unix link to a
+// folder as a reparse point with no tag.
 bool IsLink(const WIN32_FIND_DATAW& data) noexcept {
-    return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(data.dwReserved0);
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (data.dwReserved0 == 0 || IsReparseTagNameSurrogate(data.dwReserved0));
 }
 
 // A link to something that is there is a Link; one that leads nowhere says why.

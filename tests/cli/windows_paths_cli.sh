@@ -78,6 +78,21 @@ kill -0 "$reader" 2>/dev/null || fail "-f over a link to a FIFO woke the FIFO's 
 [ -p "$links/fifo" ] && [ -L "$links/pipe.z8x" ] || fail "-f over a link to a FIFO changed them"
 ok "a link to a FIFO is refused without waking its reader"
 
+# -r leaves out a link to a folder met inside, with a note, as on Linux: a
+# link back up would otherwise be walked again and again.
+tree="$work/tree"
+mkdir -p "$tree/top/sub"
+printf 'a' >"$tree/top/sub/a.txt"
+ln -s .. "$tree/top/sub/up"
+ln -s sub "$tree/top/link-to-sub"
+run "$tree" -r top
+[ "$status" -eq 0 ] || fail "-r over links to folders: exit status $status: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "z8x33-cli: top\\link-to-sub: symbolic link; left out
+z8x33-cli: top\\sub\\up: symbolic link; left out" ] || fail "-r over links to folders said: $(cat "$work/err")"
+[ "$(cd "$tree" && find . -name '*.z8x' | sort | tr '\n' ' ')" = "./top/sub/a.txt.z8x " ] ||
+  fail "-r over links to folders did: $(cd "$tree" && find . -name '*.z8x')"
+ok "-r leaves out links to folders with a note"
+
 command -v wrestool >/dev/null || fail "wrestool (icoutils) is needed"
 wrestool -x -R --type=24 --name=1 "$cli" | grep -q '<longPathAware[^>]*>true</longPathAware>' ||
   fail "the manifest does not declare longPathAware"
