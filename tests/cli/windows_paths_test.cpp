@@ -28,18 +28,23 @@ void FillDeepFolder(const DeepFolder& deep) {
 }
 
 TEST(CliWindowsPaths, RecursesIntoAFolderDeeperThanAnyPlainPath) {
-    enum class Form { Relative, Full, ForwardSlashes };
-    for (Form form : {Form::Relative, Form::Full, Form::ForwardSlashes}) {
-        SCOPED_TRACE(static_cast<int>(form));
+    struct Form {
+        const char* name;
+        std::string (*argument)(const DeepFolder&);
+    };
+    constexpr Form forms[] = {
+        {"relative", [](const DeepFolder& deep) { return DisplayName(deep.relative()); }},
+        {"full", [](const DeepFolder& deep) { return DisplayName(deep.path()); }},
+        {"forward slashes", [](const DeepFolder& deep) { return DisplayName(deep.relative().generic_wstring()); }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
         Sandbox box;
         MakeCurrentFolder(box);
         DeepFolder deep(box.root(), 300);
         FillDeepFolder(deep);
-        fs::path argument = form == Form::Full ? deep.path() : deep.relative();
-        const std::string text = DisplayName(argument);
-        const std::string shown = form == Form::ForwardSlashes ? DisplayName(argument.generic_wstring()) : text;
 
-        const CliOutcome outcome = RunCliIn(box.root(), "-r " + shown);
+        const CliOutcome outcome = RunCliIn(box.root(), "-r " + form.argument(deep));
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err, "");
         EXPECT_EQ(NamesIn(deep.path()), (std::vector<std::string>{"a.txt", "a.txt.z8x", "b.bin", "b.bin.z8x", "sub"}));
