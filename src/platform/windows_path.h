@@ -12,7 +12,7 @@ namespace z8x::platform {
 
 // `path` made full against `currentFolder` (a full path itself), with `/` as
 // `\`, `.` and `..` resolved, in the extended form. An extended path is kept as
-// it is, and so is a device path (\\.\...). A last name that Windows keeps for
+// it is, and so are a device path (\\.\...) and an empty one. A last name that Windows keeps for
 // a device (NUL, aux.txt) gives that device (\\.\NUL), as every plain Windows
 // path does: no conversion makes a device name into a file.
 std::wstring ExtendedPath(std::wstring_view path, std::wstring_view currentFolder);

@@ -116,7 +116,8 @@ std::wstring PlainPath(std::wstring_view path) {
 }
 
 std::wstring ExtendedPath(std::wstring_view path, std::wstring_view currentFolder) {
-    if (path.starts_with(kExtended)) return std::wstring(path);
+    // An empty path names nothing, not the current folder.
+    if (path.empty() || path.starts_with(kExtended)) return std::wstring(path);
     std::wstring slashed(path);
     std::replace(slashed.begin(), slashed.end(), L'/', L'\\');
     if (slashed.starts_with(kDevice)) return slashed;

@@ -58,6 +58,16 @@ TEST(CliWindowsPaths, RecursesIntoAFolderDeeperThanAnyPlainPath) {
     }
 }
 
+// An empty name is no folder, not even the current one.
+TEST(CliWindowsPaths, AnEmptyNameIsNothingToWalk) {
+    Sandbox box;
+    MakeCurrentFolder(box);
+    const CliOutcome outcome = RunCliIn(box.root(), std::vector<NativeString>{L"-r", L""});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "z8x33-cli: : no such file or directory\n");
+    EXPECT_EQ(NamesIn(box.root()), kCurrentFolder);
+}
+
 // What the walk finds there is reported by its deep name, as any other.
 TEST(CliWindowsPaths, ADeepFileThatFailsIsNamedInFull) {
     Sandbox box;

@@ -46,6 +46,7 @@ TEST(WindowsPath, EveryPathTakesTheExtendedForm) {
         {L"\\\\?\\UNC\\server\\share\\a", L"D:\\x", L"\\\\?\\UNC\\server\\share\\a"},
         {L"\\\\?\\C:\\a/b", L"D:\\x", L"\\\\?\\C:\\a/b"},
         {L"\\\\.\\pipe\\name", L"C:\\x", L"\\\\.\\pipe\\name"},
+        {L"", L"C:\\x", L""},
         // Relative paths made full against the current folder.
         {L"a.txt", L"C:\\work", L"\\\\?\\C:\\work\\a.txt"},
         {L".\\a.txt", L"C:\\work\\", L"\\\\?\\C:\\work\\a.txt"},
