@@ -35,12 +35,17 @@ std::error_code CheckSourceName(const std::filesystem::path& path) {
     return {};
 }
 
+// Windows file systems keep at most 255 UTF-16 units in a name; Wine says
+// "not found" of a longer one.
+constexpr std::size_t kLongestName = 255;
+
 // A new file's last name must be one Windows keeps as given: "rep." would be
 // written as "rep", over a file that may be someone else's.
 std::error_code CheckDestinationName(const std::filesystem::path& path) {
     const std::wstring name = path.filename().native();
     if (IsReservedDeviceName(name)) return make_error_code(FileError::ReservedDeviceName);
     if (EndsInDotOrSpace(name)) return make_error_code(FileError::NameEndsInDotOrSpace);
+    if (name.size() > kLongestName) return {ERROR_FILENAME_EXCED_RANGE, std::system_category()};
     return {};
 }
 

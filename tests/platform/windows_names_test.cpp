@@ -51,9 +51,11 @@ TEST(WindowsNames, DevicesAndTrailingDotsOrSpacesAreRefusedWithTheirOwnKind) {
     struct Case {
         const char* what;
         Operation operation;
-        const char* name;
+        std::string name;
         ErrorKind kind;
     };
+    // One more than a Windows file system keeps in a name.
+    const std::string tooLong(256, 'n');
     const Case cases[] = {
         {"source", OpenSource, "NUL.z8x", ErrorKind::ReservedDeviceName},
         {"source", OpenSource, "CON.z8x", ErrorKind::ReservedDeviceName},
@@ -70,6 +72,10 @@ TEST(WindowsNames, DevicesAndTrailingDotsOrSpacesAreRefusedWithTheirOwnKind) {
         {"look", LookAt, "rep", ErrorKind::None},
         {"pending", CreatePending, "rep. ", ErrorKind::NameEndsInDotOrSpace},
         {"pending", CreatePending, "lpt1", ErrorKind::ReservedDeviceName},
+        {"destination", OpenDestination, tooLong, ErrorKind::NameTooLong},
+        {"look", LookAt, tooLong, ErrorKind::NameTooLong},
+        {"pending", CreatePending, tooLong, ErrorKind::NameTooLong},
+        {"destination", OpenDestination, tooLong.substr(1), ErrorKind::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " " + c.name);
