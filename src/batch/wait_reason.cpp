@@ -62,10 +62,20 @@ WaitReason ReplaceReason(ErrorKind kind) {
     }
 }
 
+// A name Windows cannot take is the reason, whichever step met it.
+std::optional<WaitReason> NameReason(ErrorKind kind) {
+    if (kind == ErrorKind::ReservedDeviceName) return WaitReason::ReservedDeviceName;
+    if (kind == ErrorKind::NameEndsInDotOrSpace) return WaitReason::NameEndsInDotOrSpace;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
     const ErrorKind kind = z8x::platform::ClassifyError(result.os);
+    if (result.error != PassError::None && result.error != PassError::Stopped) {
+        if (auto reason = NameReason(kind)) return reason;
+    }
     switch (result.error) {
         case PassError::None:
         case PassError::Stopped: return std::nullopt;
@@ -106,6 +116,8 @@ Text WaitReasonText(WaitReason reason) {
         case WaitReason::NoNameLeft: utf8 = "z8x를 떼면 남는 이름이 없습니다"; break;
         case WaitReason::TrashRefused: utf8 = "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"; break;
         case WaitReason::QueuedNameClash: utf8 = "목록의 다른 파일과 이름이 겹칩니다"; break;
+        case WaitReason::ReservedDeviceName: utf8 = "Windows에서 쓸 수 없는 장치 이름입니다"; break;
+        case WaitReason::NameEndsInDotOrSpace: utf8 = "이름이 점이나 공백으로 끝납니다"; break;
     }
     return TextFromUtf8(utf8);
 }

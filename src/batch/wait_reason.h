@@ -26,6 +26,8 @@ enum class WaitReason {
     NoNameLeft,       // restoring "z8x", ".z8x" or "..z8x" leaves no name
     TrashRefused,     // the file to be replaced could not go to the trash, so it stays
     QueuedNameClash,  // another entry of the queue would write over this one, or this over it
+    ReservedDeviceName,
+    NameEndsInDotOrSpace,
 };
 
 // None for a pass that was done or stopped: neither is a failure of the file.

@@ -33,6 +33,8 @@ const char* KindWords(ErrorKind kind) {
         case ErrorKind::NoMemory: return "not enough memory";
         case ErrorKind::NameTooLong: return "file name too long";
         case ErrorKind::Io: return "input/output error";
+        case ErrorKind::ReservedDeviceName: return "reserved device name";
+        case ErrorKind::NameEndsInDotOrSpace: return "name ends in a dot or a space";
         case ErrorKind::None:
         case ErrorKind::Other: break;
     }

@@ -9,6 +9,7 @@
 #include "folder_walk.h"
 #include "interrupt.h"
 #include "output_job.h"
+#include "platform/folder_listing.h"
 #include "reporter.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +24,7 @@ public:
     void Argument(const NativeString& argument) {
         if (IsStandardInput(argument)) return output_.StandardInput(*options_.direction);
         const Target target{DisplayText(argument), fs::path(argument)};
-        std::error_code ec;
-        if (options_.recursive && fs::is_directory(target.path, ec)) return Folder(target);
+        if (options_.recursive && z8x::platform::IsFolder(target.path)) return Folder(target);
         File(target);
     }
 

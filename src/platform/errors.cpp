@@ -22,6 +22,8 @@ public:
             case FileError::NotRegularFile: return "Not a regular file";
             case FileError::InUse: return "In use by another program";
             case FileError::OwnReadOnly: return "Permission denied";
+            case FileError::ReservedDeviceName: return "Reserved device name";
+            case FileError::NameEndsInDotOrSpace: return "Name ends in a dot or a space";
         }
         return "Unknown error";
     }
@@ -97,6 +99,8 @@ ErrorKind ClassifyError(std::error_code ec) noexcept {
         switch (static_cast<FileError>(ec.value())) {
             case FileError::InUse: return ErrorKind::InUse;
             case FileError::OwnReadOnly: return ErrorKind::AccessDenied;
+            case FileError::ReservedDeviceName: return ErrorKind::ReservedDeviceName;
+            case FileError::NameEndsInDotOrSpace: return ErrorKind::NameEndsInDotOrSpace;
             case FileError::NotRegularFile: break;
         }
         return ErrorKind::NotRegular;

@@ -1,8 +1,9 @@
 #pragma once
 // Why a file operation failed, in kinds that every front-end words the same
-// way whatever the OS said. The platform layer reports its own two refusals
-// (not a regular file, held by another program) in its own category, so a
-// lock reads alike on every platform and for source and destination alike.
+// way whatever the OS said. The platform layer reports its own refusals (not
+// a regular file, held by another program, a name Windows cannot take) in its
+// own category, so a lock reads alike on every platform and for source and
+// destination alike.
 
 #include <system_error>
 
@@ -12,6 +13,8 @@ enum class FileError {
     NotRegularFile = 1,  // a FIFO, socket or device where a file was wanted
     InUse,               // another program holds the file or its lock
     OwnReadOnly,         // a file of the user's own that they made read-only
+    ReservedDeviceName,  // Windows: a name kept for a device (NUL, CON, aux.txt)
+    NameEndsInDotOrSpace,  // Windows: a new name it would write without that dot or space
 };
 
 const std::error_category& FileErrorCategory() noexcept;
@@ -33,6 +36,8 @@ enum class ErrorKind {
     NameTooLong,
     Io,
     Other,
+    ReservedDeviceName,
+    NameEndsInDotOrSpace,
 };
 
 ErrorKind ClassifyError(std::error_code ec) noexcept;

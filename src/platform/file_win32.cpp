@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include "platform/errors.h"
+#include "platform/windows_path.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -25,13 +27,35 @@ bool IsMissing(const std::error_code& ec) noexcept {
            (ec.value() == ERROR_FILE_NOT_FOUND || ec.value() == ERROR_PATH_NOT_FOUND);
 }
 
+std::error_code NoMemory() noexcept { return std::make_error_code(std::errc::not_enough_memory); }
+
+// A source's last name must not stand for a device: "nul.txt" would read the device.
+std::error_code CheckSourceName(const std::filesystem::path& path) {
+    if (IsReservedDeviceName(path.filename().native())) return make_error_code(FileError::ReservedDeviceName);
+    return {};
+}
+
+// Windows file systems keep at most 255 UTF-16 units in a name; Wine says
+// "not found" of a longer one.
+constexpr std::size_t kLongestName = 255;
+
+// A new file's last name must be one Windows keeps as given: "rep." would be
+// written as "rep", over a file that may be someone else's.
+std::error_code CheckDestinationName(const std::filesystem::path& path) {
+    const std::wstring name = path.filename().native();
+    if (IsReservedDeviceName(name)) return make_error_code(FileError::ReservedDeviceName);
+    if (EndsInDotOrSpace(name)) return make_error_code(FileError::NameEndsInDotOrSpace);
+    if (name.size() > kLongestName) return {ERROR_FILENAME_EXCED_RANGE, std::system_category()};
+    return {};
+}
+
 std::uint64_t Ticks(const FILETIME& time) noexcept {
     return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 // Why CreateFileW refused `path`: a folder is refused as "access denied", and
 // a file someone holds in a way the system's own words make hard to read.
-std::error_code OpenError(const std::filesystem::path& path) noexcept {
+std::error_code OpenError(const std::wstring& path) noexcept {
     const DWORD error = ::GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return make_error_code(FileError::InUse);
     if (error == ERROR_ACCESS_DENIED) {
@@ -44,10 +68,11 @@ std::error_code OpenError(const std::filesystem::path& path) noexcept {
 }
 
 // Share mode 0: no other opener may read, write or delete the file while we hold it.
-std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HANDLE& out,
+// `flags` may add FILE_FLAG_OPEN_REPARSE_POINT: the link itself, not its target.
+std::error_code OpenRegular(const std::wstring& path, DWORD access, DWORD flags, HANDLE& out,
                             BY_HANDLE_FILE_INFORMATION& info) noexcept {
     HANDLE h = ::CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) return OpenError(path);
     if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info)) {
         ::CloseHandle(h);
@@ -64,6 +89,18 @@ std::error_code OpenRegular(const std::filesystem::path& path, DWORD access, HAN
     }
     out = h;
     return {};
+}
+
+// Whether `path` is a file on a disk, without asking for any access to its
+// data: a pipe or a device reached through the name (as Wine follows a Unix
+// link) is never opened for writing, which would wake its reader.
+std::error_code LookAtDiskFile(const std::wstring& path) noexcept {
+    HANDLE h = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return LastError();
+    const DWORD type = ::GetFileType(h);
+    ::CloseHandle(h);
+    return type == FILE_TYPE_DISK ? std::error_code{} : make_error_code(FileError::NotRegularFile);
 }
 
 }  // namespace
@@ -132,7 +169,12 @@ std::error_code File::Flush() noexcept {
 std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out, SourceStamp* stamp) noexcept {
     HANDLE h = nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (auto ec = OpenRegular(path, GENERIC_READ, h, info)) return ec;
+    try {
+        if (auto ec = CheckSourceName(path)) return ec;
+        if (auto ec = OpenRegular(ExtendedPath(path), GENERIC_READ, 0, h, info)) return ec;
+    } catch (const std::bad_alloc&) {
+        return NoMemory();
+    }
     out = FileAccess::Adopt(h);
     if (stamp != nullptr) {
         stamp->size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -147,7 +189,20 @@ std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path,
     existed = false;
     HANDLE h = nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (auto ec = OpenRegular(path, GENERIC_WRITE, h, info)) return IsMissing(ec) ? std::error_code{} : ec;
+    try {
+        if (auto ec = CheckDestinationName(path)) return ec;
+        const std::wstring full = ExtendedPath(path);
+        // A link at the destination is what gets replaced; its target is never opened.
+        // A look that fails for another reason leaves the open below to say why.
+        if (auto ec = LookAtDiskFile(full); IsMissing(ec) || ec == FileError::NotRegularFile) {
+            return ec == FileError::NotRegularFile ? ec : std::error_code{};
+        }
+        if (auto ec = OpenRegular(full, GENERIC_WRITE, FILE_FLAG_OPEN_REPARSE_POINT, h, info)) {
+            return IsMissing(ec) ? std::error_code{} : ec;
+        }
+    } catch (const std::bad_alloc&) {
+        return NoMemory();
+    }
     existed = true;
     out = FileAccess::Adopt(h);
     return {};
@@ -168,9 +223,8 @@ bool MarkDeleteOnClose(HANDLE file, bool deleteIt) noexcept {
 }
 
 // Renames the file behind our own handle: by name it would meet our share mode 0.
-std::error_code RenameByHandle(HANDLE file, const std::filesystem::path& target, bool replace) noexcept {
+std::error_code RenameByHandle(HANDLE file, const std::wstring& name, bool replace) noexcept {
     try {
-        const std::wstring& name = target.native();
         const std::size_t bytes = sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t);
         std::vector<std::byte> storage(bytes);
         auto* info = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
@@ -185,8 +239,20 @@ std::error_code RenameByHandle(HANDLE file, const std::filesystem::path& target,
         }
         return {static_cast<int>(error), std::system_category()};
     } catch (const std::bad_alloc&) {
-        return std::make_error_code(std::errc::not_enough_memory);
+        return NoMemory();
     }
+}
+
+// Pending files are hidden while they are written; the finished file must not be.
+std::error_code Unhide(HANDLE file) noexcept {
+    FILE_BASIC_INFO basic{};  // zero times: left as they are
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic)) return {};
+    const std::error_code ec = LastError();
+    // A file system that keeps no such attribute never hid the file.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(file, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)) return {};
+    return ec;
 }
 
 }  // namespace
@@ -203,14 +269,13 @@ void PendingFile::Discard() noexcept {
 std::error_code PendingFile::Create(const std::filesystem::path& target, const SourceStamp& stamp,
                                     PendingFile& out) noexcept {
     try {
+        if (auto ec = CheckDestinationName(target)) return ec;
         // The rename by handle wants a full path.
-        std::error_code ec;
-        auto fullTarget = std::filesystem::absolute(target, ec);
-        if (ec) return ec;
+        std::filesystem::path fullTarget = ExtendedPath(target);
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            auto candidate = CandidateName(fullTarget);
+            std::filesystem::path candidate = ExtendedPath(CandidateName(target));
             HANDLE h = ::CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
             if (h == INVALID_HANDLE_VALUE) {
                 if (::GetLastError() == ERROR_FILE_EXISTS) continue;
                 return LastError();
@@ -231,7 +296,7 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
         }
         return std::make_error_code(std::errc::file_exists);
     } catch (const std::bad_alloc&) {
-        return std::make_error_code(std::errc::not_enough_memory);
+        return NoMemory();
     }
 }
 
@@ -247,8 +312,9 @@ namespace {
 // Clears the mark just before the rename, so only that instant can leave the
 // file behind; sets it again if the rename fails.
 std::error_code NameKeptFile(HANDLE file, const std::filesystem::path& target, bool replace) noexcept {
+    if (auto ec = Unhide(file)) return ec;
     if (!MarkDeleteOnClose(file, false)) return LastError();
-    const std::error_code ec = RenameByHandle(file, target, replace);
+    const std::error_code ec = RenameByHandle(file, target.native(), replace);
     if (ec) MarkDeleteOnClose(file, true);
     return ec;
 }
@@ -282,9 +348,16 @@ namespace z8x::platform {
 
 std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, File& out, bool& isRegular) noexcept {
     isRegular = false;
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    std::wstring full;
+    try {
+        // A device name ("CON") stays the device, as a stream may be.
+        full = ExtendedPath(path);
+    } catch (const std::bad_alloc&) {
+        return NoMemory();
+    }
+    HANDLE h = ::CreateFileW(full.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return OpenError(path);
+    if (h == INVALID_HANDLE_VALUE) return OpenError(full);
     File file = FileAccess::Adopt(h);
     const DWORD type = ::GetFileType(h);
     if (type == FILE_TYPE_DISK) {
@@ -301,7 +374,14 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
 
 std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) noexcept {
     occupant = Occupant::Nothing;
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    std::wstring full;
+    try {
+        if (auto ec = CheckDestinationName(path)) return ec;
+        full = ExtendedPath(path);
+    } catch (const std::bad_alloc&) {
+        return NoMemory();
+    }
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const std::error_code ec = LastError();
         return IsMissing(ec) ? std::error_code{} : ec;

@@ -49,6 +49,10 @@ TEST(WaitReason, EachFailureOfAPassReadsAsTheUserSeesIt) {
         {PassError::SetAside, sys(std::errc::permission_denied), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
         {PassError::SetAside, sys(std::errc::io_error), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
         {PassError::DestinationOpen, FileError::OwnReadOnly, "만들 파일이 읽기 전용입니다"},
+        {PassError::SourceOpen, FileError::ReservedDeviceName, "Windows에서 쓸 수 없는 장치 이름입니다"},
+        {PassError::DestinationOpen, FileError::ReservedDeviceName, "Windows에서 쓸 수 없는 장치 이름입니다"},
+        {PassError::DestinationOpen, FileError::NameEndsInDotOrSpace, "이름이 점이나 공백으로 끝납니다"},
+        {PassError::TemporaryCreate, FileError::NameEndsInDotOrSpace, "이름이 점이나 공백으로 끝납니다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(DescribePassError(c.error)) + " / " + c.os.message());

@@ -42,11 +42,15 @@ std::vector<NativeString> Words(std::string_view commandLine) {
 }
 
 CliOutcome RunCliIn(const std::filesystem::path& folder, std::string_view commandLine, const CliRunOptions& options) {
+    return RunCliIn(folder, Words(commandLine), options);
+}
+
+CliOutcome RunCliIn(const std::filesystem::path& folder, const std::vector<NativeString>& args,
+                    const CliRunOptions& options) {
     CurrentFolder here(folder);
     StringSource in(options.input);
     StringSink out;
     std::ostringstream err;
-    const auto args = Words(commandLine);
     CliStreams io{in, out, err};
     io.errIsTerminal = options.terminal;
     io.errColumns = options.columns;

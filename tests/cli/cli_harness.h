@@ -95,6 +95,9 @@ inline CliRunOptions Answering(std::string answers) {
 // `commandLine` without the program name, run in `folder`.
 CliOutcome RunCliIn(const std::filesystem::path& folder, std::string_view commandLine,
                     const CliRunOptions& options = {});
+// The same with the words given one by one, spaces and all.
+CliOutcome RunCliIn(const std::filesystem::path& folder, const std::vector<NativeString>& words,
+                    const CliRunOptions& options = {});
 
 // The folder's names, recursively, relative to it and joined by spaces: "a b sub sub/c".
 std::string Tree(const std::filesystem::path& folder);

@@ -60,7 +60,8 @@ TEST(FileOpen, RefusalsComeWithTheirKind) {
     EXPECT_EQ(SourceRefusal(box / "pipe"), ErrorKind::NotRegular);
     EXPECT_EQ(SourceRefusal("/dev/null"), ErrorKind::NotRegular);
 #else
-    EXPECT_EQ(SourceRefusal(L"NUL"), ErrorKind::NotRegular);
+    // A device's name is refused as that, before anything is opened.
+    EXPECT_EQ(SourceRefusal(L"NUL"), ErrorKind::ReservedDeviceName);
 #endif
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The few things tests need from the OS that the product's platform layer does
-// not offer. POSIX only; Windows tests do without them.
+// not offer.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +18,9 @@ int RerunCurrentTestUnprivileged();
 // writes beyond it fail (EFBIG). Returns what `body` returned, or -1.
 int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body);
 std::uint32_t PermissionBits(const std::filesystem::path& path);
+#else
+// Whether the file carries the hidden attribute.
+bool IsHidden(const std::filesystem::path& path);
 #endif
 
 }  // namespace testing_support

@@ -80,6 +80,7 @@ extract 24 1 > "$work/manifest"
 check "manifest asks for asInvoker without UI access" \
   grep -q 'requestedExecutionLevel level="asInvoker" uiAccess="false"' "$work/manifest"
 check "manifest declares dpiAware" grep -q '<dpiAware[^>]*>true</dpiAware>' "$work/manifest"
+check "manifest declares longPathAware" grep -q '<longPathAware[^>]*>true</longPathAware>' "$work/manifest"
 check "manifest depends on common controls 6" \
   sh -c "tr -s ' \n' ' ' < '$work/manifest' | grep -q 'name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"'"
 
