@@ -36,11 +36,6 @@ PassOptions Replacing() {
     return options;
 }
 
-Bytes Scrambled(Bytes bytes) {
-    TransformAt(Direction::Scramble, 0, std::as_writable_bytes(std::span(bytes)));
-    return bytes;
-}
-
 TEST(DestinationName, RestoringANameThatLeavesNoFileNameIsRefused) {
     for (const char* name : {"z8x", ".z8x", "..z8x", "...z8x", "Z8X"}) {
         SCOPED_TRACE(name);
@@ -85,6 +80,11 @@ TEST(DestinationSetAside, AFileSetAsideIsPutBackWhenTheNewOneCannotTakeItsPlace)
 }
 
 #ifndef _WIN32
+Bytes Scrambled(Bytes bytes) {
+    TransformAt(Direction::Scramble, 0, std::as_writable_bytes(std::span(bytes)));
+    return bytes;
+}
+
 // True once a writer has come to the FIFO `reader` waits on.
 bool WriterCame(int reader) {
     pollfd look{reader, POLLIN, 0};
