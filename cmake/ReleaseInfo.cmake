@@ -24,6 +24,49 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     "the project's version is ${PROJECT_VERSION}; add an entry for ${PROJECT_VERSION}")
 endif()
 
+# The Debian package's own changelog packs this same version (with a Debian
+# revision after the dash).
+set(z8x_debian_changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${z8x_debian_changelog})
+file(STRINGS ${z8x_debian_changelog} z8x_debian_head LIMIT_COUNT 1)
+if(NOT z8x_debian_head MATCHES "^z8x33 \\(([^)-]+)-[^)]+\\)" OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "${z8x_debian_changelog}: the newest entry does not package ${PROJECT_VERSION} "
+    "(dch -v ${PROJECT_VERSION}-1 adds one)")
+endif()
+
+# The newest entry's items, as the release notes software centres show:
+# each "  * " item (with its continuation lines) becomes one <li>.
+file(STRINGS ${Z8X_CHANGELOG} z8x_changelog_lines)
+set(z8x_items "")
+set(z8x_item "")
+set(z8x_in_entry FALSE)
+foreach(line IN LISTS z8x_changelog_lines)
+  if(line MATCHES "^ -- ")
+    break()
+  elseif(line MATCHES "^  \\* (.*)$")
+    if(z8x_item)
+      list(APPEND z8x_items "${z8x_item}")
+    endif()
+    set(z8x_item "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^    (.*)$" AND z8x_item)
+    string(APPEND z8x_item " ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(z8x_item)
+  list(APPEND z8x_items "${z8x_item}")
+endif()
+if(NOT z8x_items)
+  message(FATAL_ERROR "${Z8X_CHANGELOG}: the newest entry has no \"  * \" item to describe the release")
+endif()
+set(Z8X_RELEASE_NOTES "")
+foreach(item IN LISTS z8x_items)
+  string(REPLACE "&" "&amp;" item "${item}")
+  string(REPLACE "<" "&lt;" item "${item}")
+  string(REPLACE ">" "&gt;" item "${item}")
+  string(APPEND Z8X_RELEASE_NOTES "          <li>${item}</li>\n")
+endforeach()
+string(STRIP "${Z8X_RELEASE_NOTES}" Z8X_RELEASE_NOTES)
+
 # The entry's sign-off line carries an RFC 2822 date; AppStream wants YYYY-MM-DD.
 file(STRINGS ${Z8X_CHANGELOG} z8x_signoff REGEX "^ -- " LIMIT_COUNT 1)
 if(NOT z8x_signoff MATCHES ", ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
@@ -50,5 +93,14 @@ foreach(lang en ko)
   string(STRIP "${z8x_text}" Z8X_NOT_ENCRYPTION_${lang})
 endforeach()
 
-# The screenshot software centres show: the picture kept in the repository.
+# The screenshot software centres show: the picture kept in the repository,
+# and its size, which they use to lay out the page before it arrives.
+set(z8x_screenshot ${PROJECT_SOURCE_DIR}/docs/screenshot-linux.png)
 set(Z8X_SCREENSHOT_URL "${PROJECT_HOMEPAGE_URL}/docs/screenshot-linux.png")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${z8x_screenshot})
+file(READ ${z8x_screenshot} z8x_png_header LIMIT 24 HEX)
+# A PNG's IHDR: width and height, big-endian, at bytes 16 and 20.
+string(SUBSTRING "${z8x_png_header}" 32 8 z8x_width_hex)
+string(SUBSTRING "${z8x_png_header}" 40 8 z8x_height_hex)
+math(EXPR Z8X_SCREENSHOT_WIDTH "0x${z8x_width_hex}")
+math(EXPR Z8X_SCREENSHOT_HEIGHT "0x${z8x_height_hex}")

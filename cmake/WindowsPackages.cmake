@@ -9,6 +9,14 @@ set(z8x_zip ${Z8X_WINDOWS_PACKAGES_DIR}/Z8X33-${PROJECT_VERSION}-win64.zip)
 set(z8x_stage ${PROJECT_BINARY_DIR}/windows-package)
 set(z8x_docs ${PROJECT_BINARY_DIR}/windows-docs)
 
+# Signing, for whoever holds a code-signing certificate: a command that signs
+# the file named by its last argument in place, e.g. a script around
+#   osslsigncode sign -pkcs12 cert.p12 -readpass pass.txt -t http://timestamp.example -in F -out F.signed && mv F.signed F
+# configured with -DZ8X_SIGN_COMMAND=/path/to/sign.sh. It signs both programs
+# before they are packed, the uninstaller and the installer (makensis's
+# !uninstfinalize and !finalize). Unset, nothing is signed.
+set(Z8X_SIGN_COMMAND "" CACHE STRING "Command that signs a Windows program in place (the file is its last argument)")
+
 set(z8x_programs Z8X33)
 if(TARGET z8x33-cli)
   list(APPEND z8x_programs z8x33-cli)
@@ -38,7 +46,22 @@ foreach(program IN LISTS z8x_programs)
   list(APPEND z8x_stage_commands
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${z8x_stage}/${program}.exe
     COMMAND ${CMAKE_STRIP} ${z8x_stage}/${program}.exe)
+  if(Z8X_SIGN_COMMAND)
+    separate_arguments(z8x_sign UNIX_COMMAND "${Z8X_SIGN_COMMAND}")
+    list(APPEND z8x_stage_commands COMMAND ${z8x_sign} ${z8x_stage}/${program}.exe)
+  endif()
 endforeach()
+set(z8x_nsis_sign_hooks "")
+if(Z8X_SIGN_COMMAND)
+  set(z8x_nsis_sign_hooks "!finalize '${Z8X_SIGN_COMMAND} \"%1\"'\n!uninstfinalize '${Z8X_SIGN_COMMAND} \"%1\"'\n")
+endif()
+
+# The command line's own file properties: version and publisher.
+if(TARGET z8x33-cli)
+  enable_language(RC)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/z8x33-cli.rc.in ${Z8X_GENERATED_DIR}/z8x33-cli.rc @ONLY)
+  target_sources(z8x33-cli PRIVATE ${Z8X_GENERATED_DIR}/z8x33-cli.rc)
+endif()
 list(SORT z8x_names)
 
 set(z8x_stamp ${PROJECT_BINARY_DIR}/windows-package.stamp)
@@ -69,6 +92,9 @@ foreach(lang en ko)
   string(REPLACE "\"" "$\\\"" z8x_nsis_not_encryption_${lang} "${z8x_text}")
 endforeach()
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE z8x_copyright REGEX "^Copyright ")
+# The .z8x type's icon in Z8X33.exe, by resource id.
+file(STRINGS ${PROJECT_SOURCE_DIR}/res/resource.h z8x_file_icon REGEX "^#define IDI_SCRAMBLED_FILE ")
+string(REGEX REPLACE ".* ([0-9]+)$" "\\1" Z8X_FILE_ICON_ID "${z8x_file_icon}")
 set(z8x_nsi ${PROJECT_BINARY_DIR}/installer.nsi)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/installer.nsi.in ${z8x_nsi} @ONLY)
 

@@ -5,6 +5,8 @@
 
 #define IDD_Z8X33_DIALOG 102
 #define IDR_MAINFRAME    128
+/* The .z8x file type's icon (the installer's DefaultIcon "Z8X33.exe,-129"). */
+#define IDI_SCRAMBLED_FILE 129
 
 #define IDC_FILE_LIST    1000
 #define IDC_START        1001

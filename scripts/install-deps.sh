@@ -12,6 +12,7 @@ packages=(
   util-linux bsdextrautils time groff-base man-db
   dbus-daemon
   nsis lintian appstream desktop-file-utils unzip python3
+  debhelper devscripts dpkg-dev fakeroot librsvg2-bin
   shared-mime-info xdg-utils libfile-mimeinfo-perl
   python3-fusepy fuse3
 )

@@ -1,22 +1,53 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
-#   1. Release build (the one users get): all tests, benchmarks built, not run
+#   1. Release build (the one users get): all tests, benchmarks built, not run;
+#      then its per-user install into a private prefix, and its removal
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   3. ThreadSanitizer: the threaded tests
 #   4. Windows cross build (mingw-w64): the tests under Wine
 #   5. The packages (scripts/package.sh), checked as a user's machine would:
-#      the .deb installed and removed again, the installer run under Wine
+#      the .deb's contents, lintian, hardening and the programs unpacked into a
+#      private folder; the installer and uninstaller under Wine; as root also the
+#      .deb installed and removed again
+# Each stage's time is shown at the end. Runs as root or as an ordinary user
+# (checks that need root are named as skipped).
+#
+#   bash scripts/test.sh            everything
+#   bash scripts/test.sh release    after a first full run: rebuilds the Release
+#                                   tree and runs its tests alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc)
 
-bash scripts/install-deps.sh
-
 # Window tests need no display: Qt draws offscreen.
 export QT_QPA_PLATFORM=offscreen
 
-step() { printf '\n==== %s ====\n' "$*"; }
+stage_names=()
+stage_seconds=()
+stage_started=0
+stage_name=""
+end_stage() {
+  [ -n "$stage_name" ] || return 0
+  stage_names+=("$stage_name")
+  stage_seconds+=($((SECONDS - stage_started)))
+  stage_name=""
+}
+step() {
+  end_stage
+  stage_name=$*
+  stage_started=$SECONDS
+  printf '\n==== %s ====\n' "$*"
+}
+report_times() {
+  end_stage
+  printf '\n%-58s %s\n' "Stage" "time"
+  local i
+  for i in "${!stage_names[@]}"; do
+    printf '%-58s %3dm%02ds\n' "${stage_names[$i]}" $((stage_seconds[i] / 60)) $((stage_seconds[i] % 60))
+  done
+  printf '%-58s %3dm%02ds\n' "Total" $((SECONDS / 60)) $((SECONDS % 60))
+}
 
 configure_and_build() {  # dir, cmake args...
   local dir=$1; shift
@@ -24,9 +55,26 @@ configure_and_build() {  # dir, cmake args...
   cmake --build "$dir" -j"$jobs"
 }
 
-step "Release build and tests"
-configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build/release -j"$jobs" --output-on-failure
+release_stage() {
+  step "Release build and tests"
+  configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
+  ctest --test-dir build/release -j"$jobs" --output-on-failure
+}
+
+case "${1:-all}" in
+  release)
+    release_stage
+    report_times
+    exit 0 ;;
+  all) ;;
+  *) echo "usage: bash scripts/test.sh [release]" >&2; exit 2 ;;
+esac
+
+step "Dependencies"
+bash scripts/install-deps.sh
+
+release_stage
+bash tests/package/check-user-install.sh "$root" build/release
 
 step "AddressSanitizer + UBSan build and tests"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZ8X_SANITIZE=address,undefined -DZ8X_BUILD_BENCH=OFF
@@ -44,15 +92,19 @@ step "Windows cross build and tests under Wine"
 configure_and_build build/mingw -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DZ8X_NATIVE_PASS_TOOL="$root/build/release/tests/tools/pass_tool" \
   -DZ8X_NATIVE_CLI="$root/build/release/src/cli/z8x33-cli"
-winedir=$(mktemp -d /tmp/z8x-wine.XXXXXX)
+winedir=$(mktemp -d "${TMPDIR:-/tmp}/z8x-wine.XXXXXX")
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$winedir"' EXIT
 # shellcheck source=scripts/wine-prefix.sh
 source scripts/wine-prefix.sh "$winedir"
 # Windows need a display under Wine; a virtual one serves the console tests too.
 xvfb-run -a -s '-screen 0 1600x1000x24' ctest --test-dir build/mingw --output-on-failure
+wineserver -k >/dev/null 2>&1 || true
 
-step "Packages, built and checked"
+step "Packages, built"
 bash scripts/package.sh
+step "Packages, checked"
 bash tests/package/check-packages.sh dist
 
 step "All tests passed"
+report_times
+echo "The packages' reproducibility (two builds, compared) is checked by scripts/check-reproducible.sh."

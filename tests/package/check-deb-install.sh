@@ -11,6 +11,7 @@ here=$(realpath "$(dirname "$0")")
 source "$here/checks.sh"
 work=$(mktemp -d)
 version=$(project_version "$root")
+deb_version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -19,9 +20,11 @@ package_states() { dpkg-query -W -f='${binary:Package} ${Version} ${db:Status-Ab
 is_installed() { dpkg-query -W -f='${db:Status-Abbrev}' z8x33 2>/dev/null | grep -q '^.[^n]'; }
 
 # Test runs of other worktrees on this machine install and remove the same
-# package: one at a time.
-exec 9> /tmp/z8x33-package-install.lock
-flock -w 1800 9 || { fail "another package check held the install lock for 30 minutes"; finish "Installed package"; }
+# package: one at a time. The lock is per user (only root gets here; a lock
+# file another user made would not open for writing).
+lock=/tmp/z8x33-package-install-$(id -u).lock
+exec 9>> "$lock" || { fail "cannot open the install lock $lock"; finish "Installed package"; }
+flock -w 1800 9 || { fail "another package check ($lock) held the install lock for 30 minutes"; finish "Installed package"; }
 
 if is_installed; then
   fail "z8x33 is already installed on this machine; the check would replace it, so it did not run (remove it first)"
@@ -57,12 +60,12 @@ trap leave_as_found EXIT
 installed=1
 apt install --no-install-recommends "$deb" > "$work/install.log" 2>&1
 check "apt-get install ./$(basename "$deb") succeeds" is_installed || sed 's/^/  apt: /' "$work/install.log"
-check "dpkg knows version $version" test "$(dpkg-query -W -f='${Version}' z8x33 2>/dev/null)" = "$version"
+check "dpkg knows version $deb_version" test "$(dpkg-query -W -f='${Version}' z8x33 2>/dev/null)" = "$deb_version"
 
 # Every path the package brought, and which of them were already there (the
 # folders it shares with other packages, such as /usr/share/man/man1).
 dpkg -L z8x33 2>/dev/null | grep '^/' | grep -v -x '/\.' | LC_ALL=C sort > "$work/paths"
-dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's:^\./:/:; s:/$::' | grep -v '^/usr$' | LC_ALL=C sort > "$work/paths.packed"
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's:^\./:/:; s:/$::' | grep -v -x -e '' -e /usr | LC_ALL=C sort > "$work/paths.packed"
 check "dpkg -L lists what the package holds" same_list "$work/paths.packed" <(grep -v '^/usr$' "$work/paths")
 check "every listed path is on disk" sh -c 'while read -r p; do [ -e "$p" ] || { echo "missing: $p" >&2; exit 1; }; done < "$1"' sh "$work/paths"
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Checks the Windows packages: the portable zip's files, the installer's texts,
-# and, under Wine in a fresh prefix, a silent install, the program started from
-# where it was installed, and a silent uninstall that leaves nothing behind.
-# Usage: check-windows.sh REPOSITORY SETUP.exe ZIP
+# Checks the Windows packages: the portable zip's files, the file properties
+# and hardening of the programs and the installer, the installer's texts, and,
+# under Wine in a fresh prefix, a silent install, the program started from
+# where it was installed, and a silent uninstall that leaves nothing behind;
+# then, with the installer script of the mingw build tree, an installer of an
+# older version number, this one installed over it while it runs, and the
+# uninstaller while this one runs (check-windows-running.sh).
+# Usage: check-windows.sh REPOSITORY SETUP.exe ZIP [INSTALLER.nsi]
 set -u
-root=$(realpath "$1") setup=$(realpath "$2") zip=$(realpath "$3")
+root=$(realpath "$1") setup=$(realpath "$2") zip=$(realpath "$3") nsi=${4:-}
 here=$(realpath "$(dirname "$0")")
 # shellcheck source=tests/package/checks.sh
 source "$here/checks.sh"
@@ -38,8 +42,36 @@ for key in FileVersion ProductVersion; do
     test "$(awk -v key="$key" 'found { print; exit } $0 ~ (key "$") { found = 1 }' "$work/version-block")" = "$version"
 done
 
+# Explorer's Details tab: version and publisher of the installer and of both
+# programs. One line per string of a version block.
+version_strings() {  # exe
+  wrestool -x -R --type=16 "$1" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n' | grep -a -v '^$'
+}
+value_after() { awk -v key="$1" 'found { print; exit } $0 ~ (key "$") { found = 1 }'; }
+for exe in "$setup" "$work/zip/z8x33-cli.exe"; do
+  version_strings "$exe" > "$work/strings"
+  for key in FileVersion ProductVersion; do
+    check "$(basename "$exe")'s $key is $version" test "$(value_after "$key" < "$work/strings")" = "$version"
+  done
+  check "$(basename "$exe") names its publisher" test "$(value_after CompanyName < "$work/strings")" = "The Z8X33 authors"
+done
+
+# Hardening: ASLR (64-bit) and DEP asked of Windows, the stack protector and
+# _FORTIFY_SOURCE's checks linked in (their failure messages are libssp's).
+for exe in Z8X33.exe z8x33-cli.exe; do
+  x86_64-w64-mingw32-objdump -p "$work/zip/$exe" > "$work/pe-$exe"
+  for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+    check "$exe asks for $flag" grep -q -E "^[[:space:]]+$flag\b" "$work/pe-$exe"
+  done
+  check "$exe has the stack protector" grep -a -q 'stack smashing detected' "$work/zip/$exe"
+  check "$exe has _FORTIFY_SOURCE's checks" grep -a -q 'buffer overflow detected' "$work/zip/$exe"
+done
+wrestool -l "$work/zip/Z8X33.exe" > "$work/resources"
+check "Z8X33.exe carries the .z8x type's icon (group 129) beside its own (128)" \
+  sh -c "grep -q -- '--type=14 --name=128 ' '$work/resources' && grep -q -- '--type=14 --name=129 ' '$work/resources'"
+
 python3 "$here/installer_strings.py" "$setup" > "$work/installer-strings"
-check "the installer's strings name version $version" grep -q -x -F "Z8X33 $version" "$work/installer-strings"
+check "the installer names version $version and its publisher" grep -q -x -F "Z8X33 $version · The Z8X33 authors" "$work/installer-strings"
 for lang in en ko; do
   check "the installer's first page says scrambling is not encryption ($lang)" \
     has_text "$work/installer-strings" "$(cat "$root/packaging/not-encryption.$lang.txt")"
@@ -90,7 +122,7 @@ check "Apps & features knows the uninstaller" \
 check ".z8x files belong to Z8X33 for this user" test "$(default_value "$extension_key")" = Z8X33.ScrambledFile
 check "Z8X33 opens them with the file queued" \
   test "$(default_value "$progid_key\\shell\\open\\command")" = "\"$windows_program\" \"%1\""
-check "they show the program's icon" test "$(default_value "$progid_key\\DefaultIcon")" = "$windows_program,0"
+check "they show the scrambled file's icon" test "$(default_value "$progid_key\\DefaultIcon")" = "$windows_program,-129"
 check "the Send to menu offers Z8X33" grep -a -q -i -F "$windows_program" <(strings -a "$send_to" 2>/dev/null)
 
 # A Wine started before the virtual display would not reach it.
@@ -123,5 +155,20 @@ wine "$program_folder/Uninstall.exe" /S
 wineserver -w
 check "the uninstaller leaves a file the user put in the program's folder" \
   same_list <(echo notes.txt) <(ls -1 "$program_folder" 2>/dev/null)
+
+# Over an older version, and with Z8X33 running.
+if [ -n "$nsi" ] && [ -f "$nsi" ]; then
+  older=$work/Z8X33-0.9.0.0-setup.exe
+  makensis -V2 -INPUTCHARSET UTF8 -DZ8X_VERSION=0.9.0.0 "-DZ8X_OUTFILE=$older" "$nsi" > "$work/makensis.log" 2>&1
+  check "an installer of an older version number builds from $(basename "$nsi")" test -f "$older" \
+    || sed 's/^/  makensis: /' "$work/makensis.log"
+  rm -rf "$program_folder"
+  wineserver -w
+  xvfb-run -a -s '-screen 0 1280x800x24' bash "$here/check-windows-running.sh" \
+    "$root" "$setup" "$older" "$work/zip" "$program_folder"
+  [ $? -eq 0 ] || failures=$((failures + 1))
+else
+  echo "SKIPPED: the installer over an older version and over a running Z8X33: no installer script (the mingw tree's installer.nsi) was given"
+fi
 
 finish "Windows packages"
