@@ -50,8 +50,6 @@ public:
     // Both, in turns with other starts: true when a running instance took the paths.
     bool HandOverOrListen(const std::vector<Text>& paths);
 
-    bool IsListening() const { return server_.isListening(); }
-
 Q_SIGNALS:
     // A later start's paths, in the order it was given them (maybe none).
     void HandedOver(const std::vector<Text>& paths);
