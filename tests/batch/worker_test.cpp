@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "codec/names.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 #include "worker_fixture.h"

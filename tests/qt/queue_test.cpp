@@ -8,7 +8,7 @@
 #include <QToolTip>
 
 #include "codec/scramble.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "platform/file.h"
 #include "support/os_helpers.h"

@@ -8,7 +8,7 @@
 #include "batch/worker.h"
 #include "codec/names.h"
 #include "codec/scramble.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "drop_block.h"
 #include "message_pump.h"

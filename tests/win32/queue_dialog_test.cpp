@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "codec/scramble.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "platform/file.h"
 #include "support/in_order.h"
