@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "controls/text.h"
+#include "text/text.h"
 
 // `path` without the separators at its end; a root ("/", "C:\") stays as it is.
 Text WithoutTrailingSeparators(Text path);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "controls/list_box.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 enum class ListCommand { Remove, Clear, OpenLocation };
 

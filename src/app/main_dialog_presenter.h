@@ -14,7 +14,7 @@
 #include "app/list_menu.h"
 #include "batch/worker.h"
 #include "controls/list_box.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 // The toolkit's side of the window.
 class MainDialogWindow {

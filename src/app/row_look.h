@@ -4,7 +4,7 @@
 // carries a warning mark; and the status label's tooltip.
 
 #include "controls/list_box.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 struct RowLook {
     Text text;         // the full path; drawing may shorten it

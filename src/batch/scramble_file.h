@@ -7,7 +7,7 @@
 #include <stop_token>
 
 #include "codec/file_pass.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 // After each whole block: room for the window's UI thread between large writes.
 inline constexpr std::chrono::milliseconds kWindowBlockPause{10};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/shared_control.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 class CListBox : public SharedControl {
 public:

@@ -1,36 +1,45 @@
-#include "controls/text.h"
+#include "text/text.h"
+
+#include "text/characters.h"
 
 Text TextFromUtf8(std::string_view utf8) {
     if constexpr (sizeof(Text::value_type) == 1) {
         return Text(utf8.begin(), utf8.end());
     } else {
-        // UTF-8 to UTF-16. Our literals are well formed; anything else becomes U+FFFD.
+        // UTF-8 to UTF-16. Our literals are well formed; a stray byte becomes U+FFFD.
         Text out;
         out.reserve(utf8.size());
-        for (std::size_t i = 0; i < utf8.size();) {
-            const auto lead = static_cast<unsigned char>(utf8[i]);
-            const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-            char32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-            bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
-            for (int k = 1; ok && k <= extra; ++k) {
-                const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-                ok = (next & 0xC0) == 0x80;
-                cp = (cp << 6) | (next & 0x3F);
-            }
-            if (!ok) {
-                out.push_back(static_cast<Text::value_type>(0xFFFD));
-                ++i;
-                continue;
-            }
-            i += static_cast<std::size_t>(extra) + 1;
-            if (cp >= 0x10000) {
-                cp -= 0x10000;
-                out.push_back(static_cast<Text::value_type>(0xD800 + (cp >> 10)));
-                out.push_back(static_cast<Text::value_type>(0xDC00 + (cp & 0x3FF)));
+        for (std::size_t at = 0; at < utf8.size();) {
+            const std::size_t length = CharacterLength(utf8, at);
+            char32_t code = CodePointAt(utf8, at, length);
+            if (length == 1 && code >= 0x80) code = 0xFFFD;
+            at += length;
+            if (code >= 0x10000) {
+                code -= 0x10000;
+                out.push_back(static_cast<Text::value_type>(0xD800 + (code >> 10)));
+                out.push_back(static_cast<Text::value_type>(0xDC00 + (code & 0x3FF)));
             } else {
-                out.push_back(static_cast<Text::value_type>(cp));
+                out.push_back(static_cast<Text::value_type>(code));
             }
         }
         return out;
+    }
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }

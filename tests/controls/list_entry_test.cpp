@@ -9,7 +9,7 @@
 #include "controls/list_box.h"
 #include "controls/run_progress.h"
 #include "controls/shorten.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "controls/text.h"
+#include "text/text.h"
 
 // The hand-over on the wire: a tag, the count, then each path's length and bytes.
 QByteArray EncodeHandOver(const std::vector<Text>& paths);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/text.h"
+#include "text/text.h"
 
 class CZ8X33App {
 public:

@@ -19,7 +19,7 @@
 
 #include "app/main_dialog_presenter.h"
 #include "controls/list_box.h"
-#include "controls/text.h"
+#include "text/text.h"
 #include "ui/qt/dialog_template.h"
 
 class QDragEnterEvent;
