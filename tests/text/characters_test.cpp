@@ -11,10 +11,21 @@
 
 namespace {
 
+// Each case's text starts with one character of `length` units and code point `code`.
+template <typename Cases>
+void ExpectFirstCharacters(const Cases& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t length = CharacterLength(c.text, 0);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(CodePointAt(c.text, 0, length), c.code);
+    }
+}
+
 TEST(Characters, Utf8SequencesAreOneCharacterOnlyWhenWellFormed) {
     constexpr struct {
         const char* name;
-        std::string_view bytes;
+        std::string_view text;
         std::size_t length;
         char32_t code;
     } kCases[] = {
@@ -28,18 +39,13 @@ TEST(Characters, Utf8SequencesAreOneCharacterOnlyWhenWellFormed) {
         {"past U+10FFFF", "\xF4\x90\x80\x80", 1, 0xF4},
         {"cut short", "\xE0\xA0", 1, 0xE0},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::size_t length = CharacterLength(c.bytes, 0);
-        EXPECT_EQ(length, c.length);
-        EXPECT_EQ(CodePointAt(c.bytes, 0, length), c.code);
-    }
+    ExpectFirstCharacters(kCases);
 }
 
 TEST(Characters, Utf16PairsAreOneCharacterAndLoneSurrogatesTheirOwn) {
     constexpr struct {
         const char* name;
-        std::u16string_view units;
+        std::u16string_view text;
         std::size_t length;
         char32_t code;
     } kCases[] = {
@@ -48,12 +54,7 @@ TEST(Characters, Utf16PairsAreOneCharacterAndLoneSurrogatesTheirOwn) {
         {"a lone high surrogate", std::u16string_view(u"\xD800" u"A", 2), 1, 0xD800},
         {"a lone low surrogate", std::u16string_view(u"\xDC00", 1), 1, 0xDC00},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const std::size_t length = CharacterLength(c.units, 0);
-        EXPECT_EQ(length, c.length);
-        EXPECT_EQ(CodePointAt(c.units, 0, length), c.code);
-    }
+    ExpectFirstCharacters(kCases);
 }
 
 TEST(Characters, Utf8GoesOutAsItCameIn) {
