@@ -70,13 +70,13 @@ TEST(Characters, Utf8GoesOutAsItCameIn) {
 
 TEST(Characters, TextFromUtf8GivesTheNativeForm) {
     const Text text = TextFromUtf8("a\xED\x95\x9C\xF0\x9F\x98\x80");
-    if constexpr (sizeof(Text::value_type) == 1) {
-        EXPECT_EQ(text, Text("a\xED\x95\x9C\xF0\x9F\x98\x80"));
-    } else {
-        EXPECT_EQ(text, (Text{L'a', static_cast<Text::value_type>(0xD55C), static_cast<Text::value_type>(0xD83D),
-                              static_cast<Text::value_type>(0xDE00)}));
-        EXPECT_EQ(TextFromUtf8("\x80"), Text(1, static_cast<Text::value_type>(0xFFFD)));
-    }
+#ifdef _WIN32
+    EXPECT_EQ(text, (Text{L'a', static_cast<Text::value_type>(0xD55C), static_cast<Text::value_type>(0xD83D),
+                          static_cast<Text::value_type>(0xDE00)}));
+    EXPECT_EQ(TextFromUtf8("\x80"), Text(1, static_cast<Text::value_type>(0xFFFD)));
+#else
+    EXPECT_EQ(text, Text("a\xED\x95\x9C\xF0\x9F\x98\x80"));
+#endif
 }
 
 }  // namespace
