@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "codec/file_pass.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 enum class WaitReason {
     NotFound,

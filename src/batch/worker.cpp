@@ -5,7 +5,7 @@
 
 #include "batch/wait_reason.h"
 #include "codec/names.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};

@@ -2,28 +2,10 @@
 
 #include <cstdint>
 
-#include "controls/characters.h"
+#include "text/characters.h"
+#include "text/text.h"
 
 namespace {
-
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 void AppendOctal(std::string& out, unsigned value) {
     out += '\\';
@@ -63,14 +45,6 @@ void AppendCharacter(std::string& out, char32_t code) {
     AppendUtf8(out, code);
 }
 
-char32_t DecodeUtf8(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead;
-    char32_t code = lead & (0x7Fu >> sequence.size());
-    for (std::size_t i = 1; i < sequence.size(); ++i) code = (code << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
-    return code;
-}
-
 std::string DisplayUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -80,7 +54,7 @@ std::string DisplayUtf8(std::string_view text) {
         if (length == 1 && lead >= 0x80) {
             AppendOctal(out, lead);
         } else {
-            AppendCharacter(out, DecodeUtf8(text.substr(at, length)));
+            AppendCharacter(out, CodePointAt(text, at, length));
         }
         at += length;
     }
@@ -94,7 +68,7 @@ std::string DisplayUtf16(std::u16string_view text) {
         const std::size_t length = CharacterLength(text, at);
         const char32_t unit = text[at];
         if (length == 2) {
-            AppendCharacter(out, 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00u));
+            AppendCharacter(out, CodePointAt(text, at, length));
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             AppendHex4(out, static_cast<unsigned>(unit));
         } else {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "controls/characters.h"
+#include "text/characters.h"
 
 // A path or argument in the system's own encoding: UTF-8 bytes on POSIX, UTF-16 on Windows.
 using NativeString = std::filesystem::path::string_type;

@@ -2,24 +2,11 @@
 
 #include <vector>
 
+#include "text/characters.h"
+
 namespace {
 
 constexpr std::string_view kEllipsis = "...";
-
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-char32_t DecodeAt(std::string_view text, std::size_t at, std::size_t length) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (length == 1) return lead;
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    return code;
-}
 
 // Hangul, CJK, full-width forms, emoji: the ranges terminals draw two columns wide.
 bool IsWide(char32_t c) {
@@ -38,9 +25,8 @@ struct Glyph {
 std::vector<Glyph> Glyphs(std::string_view text) {
     std::vector<Glyph> glyphs;
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-        if (at + length > text.size()) length = text.size() - at;
-        glyphs.push_back({at, length, IsWide(DecodeAt(text, at, length)) ? 2u : 1u});
+        const std::size_t length = CharacterLength(text, at);
+        glyphs.push_back({at, length, IsWide(CodePointAt(text, at, length)) ? 2u : 1u});
         at += length;
     }
     return glyphs;

@@ -13,9 +13,6 @@
 
 #include "codec/scramble.h"
 
-// Gives the window's UI thread room between large writes.
-inline constexpr std::chrono::milliseconds kBlockPause{10};
-
 enum class PassError {
     None,
     SourceOpen,       // missing, locked, not a regular file, not readable
@@ -58,8 +55,8 @@ public:
 struct PassOptions {
     // Bytes per read and write; also the size of the one working buffer.
     std::size_t requestSize = SCRAMBLE_BLOCK_SIZE;
-    // After each whole block.
-    std::chrono::milliseconds blockPause = kBlockPause;
+    // After each whole block; none unless the caller asks for one.
+    std::chrono::milliseconds blockPause{0};
     // Looked at before every request: a stopped pass leaves no trace.
     std::stop_token stop;
     PassObserver* observer = nullptr;

@@ -1,6 +1,6 @@
 #include "codec/names.h"
 
-#include "controls/characters.h"
+#include "text/characters.h"
 
 #include <string_view>
 #include <vector>

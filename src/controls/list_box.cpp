@@ -163,15 +163,3 @@ void CListBox::ForgetLocked(EntryId id) {
     inHandRemoved_ = true;
     inHandStop_.request_stop();
 }
-
-Text FailureNote(const CListBox::Entry& entry) {
-    if (entry.failures <= 0) return {};
-    // "(n번 시도)": n attempts.
-    return entry.reason + TextFromUtf8(" (" + std::to_string(entry.failures) + "번 시도)");
-}
-
-Text EntryTooltip(const CListBox::Entry& entry) {
-    const Text note = FailureNote(entry);
-    if (note.empty()) return entry.text;
-    return entry.text + TextFromUtf8("\n") + note;
-}

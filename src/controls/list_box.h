@@ -3,7 +3,7 @@
 // thread. Each entry also carries an identity that survives insertions above it,
 // so the worker removes the entry it worked on, not whatever moved to its place.
 // An entry also remembers why its file last failed and how often it did, so
-// every window can say why a file waits.
+// every window can say why a file waits (app/row_look.h).
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/shared_control.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 class CListBox : public SharedControl {
 public:
@@ -67,12 +67,6 @@ private:
     std::stop_source inHandStop_{std::nostopstate};
     bool inHandRemoved_ = false;
 };
-
-// "<reason> (<n>번 시도)": why the entry's file waits and how many attempts
-// failed; empty for an entry that has not failed.
-Text FailureNote(const CListBox::Entry& entry);
-// The full path, and on a second line the failure note if there is one.
-Text EntryTooltip(const CListBox::Entry& entry);
 
 // The order of the list: letters compared without regard to ASCII case, then
 // exactly, so the order is total and the same on every platform.

@@ -1,6 +1,6 @@
 #include "controls/shorten.h"
 
-#include "controls/characters.h"
+#include "text/characters.h"
 
 #include <cstddef>
 #include <vector>

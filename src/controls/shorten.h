@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "controls/text.h"
+#include "text/text.h"
 
 // True when the text fits the space it is to be drawn in.
 using FitsWidth = std::function<bool(const Text&)>;

@@ -2,7 +2,7 @@
 // A label whose text either thread may set.
 
 #include "controls/shared_control.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 class CStatic : public SharedControl {
 public:

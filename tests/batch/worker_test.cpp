@@ -1,12 +1,11 @@
 #include "batch/worker.h"
-#include "batch/elapsed_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "codec/names.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 #include "worker_fixture.h"
@@ -134,27 +133,6 @@ TEST_F(Worker, StopDuringALargeFileKeepsItsEntryAndLeavesNothingBehind) {
     EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{big.native()});
     EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"big.bin"});
     EXPECT_EQ(g_bRunning.load(), 0);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ElapsedClock, CountsOnlyWhileARunGoesAndShowsTheSeconds) {
-    g_bRunning = 0;
-    g_nElapsedSeconds = 5;
-    g_staticElapsed.SetWindowText(TextFromUtf8("진행시간 : 5초"));
-    CountElapsedSecond();
-    EXPECT_EQ(g_nElapsedSeconds.load(), 5);
-    EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8("진행시간 : 5초"));
-
-    g_bRunning = 1;
-    g_nElapsedSeconds = 0;
-    CountElapsedSecond();
-    EXPECT_EQ(g_staticElapsed.GetWindowText(), std::filesystem::path(u8"진행시간 : 1초").native());
-    for (int i = 0; i < 9; ++i) CountElapsedSecond();
-    EXPECT_EQ(g_staticElapsed.GetWindowText(), std::filesystem::path(u8"진행시간 : 10초").native());
-    g_bRunning = 0;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <stop_token>
 
 #include "codec/names.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "platform/file.h"
 #include "support/os_helpers.h"
 #include "support/recorders.h"

@@ -6,7 +6,7 @@
 #include "support/recorders.h"
 #include "controls/list_box.h"
 #include "controls/progress_ctrl.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 namespace {
 

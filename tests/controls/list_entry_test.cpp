@@ -9,7 +9,7 @@
 #include "controls/list_box.h"
 #include "controls/run_progress.h"
 #include "controls/shorten.h"
-#include "controls/text.h"
+#include "text/text.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ TEST(ListEntry, RemembersTheLastReasonAndCountsEveryFailedAttempt) {
     const auto b = list.GetEntry(1);
     ASSERT_TRUE(b);
     EXPECT_EQ(list.FailingCount(), 0);
-    EXPECT_EQ(FailureNote(*b), Text{});
-    EXPECT_EQ(EntryTooltip(*b), T(u8"/d/b.txt"));
+    EXPECT_EQ(b->reason, Text{});
 
     ASSERT_TRUE(list.NoteFailure(b->id, T(u8"파일을 찾을 수 없습니다")));
     ASSERT_TRUE(list.NoteFailure(b->id, T(u8"다른 프로그램이 사용 중입니다")));
@@ -38,8 +37,7 @@ TEST(ListEntry, RemembersTheLastReasonAndCountsEveryFailedAttempt) {
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[2].text, T(u8"/d/b.txt"));
     EXPECT_EQ(entries[2].failures, 3);
-    EXPECT_EQ(Utf8(FailureNote(entries[2])), "다른 프로그램이 사용 중입니다 (3번 시도)");
-    EXPECT_EQ(Utf8(EntryTooltip(entries[2])), "/d/b.txt\n다른 프로그램이 사용 중입니다 (3번 시도)");
+    EXPECT_EQ(Utf8(entries[2].reason), "다른 프로그램이 사용 중입니다");
     EXPECT_EQ(entries[0].failures + entries[1].failures, 0);
     EXPECT_EQ(list.FailingCount(), 1);
 

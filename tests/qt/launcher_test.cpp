@@ -19,19 +19,22 @@ using testing_support::WriteFile;
 
 constexpr WorkerSettings kQuickRetry{std::chrono::milliseconds(20)};
 
-// progress, count, visible
+// progress, count, visible, urgent (the run waits on failing entries alone)
 struct Shown {
     double progress;
     qint64 count;
     bool visible;
+    bool urgent;
     friend bool operator==(const Shown&, const Shown&) = default;
 };
-void PrintTo(const Shown& s, std::ostream* os) { *os << '{' << s.progress << ", " << s.count << ", " << s.visible << '}'; }
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << '{' << s.progress << ", " << s.count << ", " << s.visible << ", " << s.urgent << '}';
+}
 
 Shown ShownBy(const QVariantMap& p) {
     EXPECT_EQ(p.value(QStringLiteral("progress-visible")).toBool(), p.value(QStringLiteral("count-visible")).toBool());
     return {p.value(QStringLiteral("progress")).toDouble(), p.value(QStringLiteral("count")).toLongLong(),
-            p.value(QStringLiteral("progress-visible")).toBool()};
+            p.value(QStringLiteral("progress-visible")).toBool(), p.value(QStringLiteral("urgent")).toBool()};
 }
 
 class LauncherTest : public DialogTest {
@@ -57,16 +60,16 @@ TEST_F(LauncherTest, AThreeFileRunWithOneFailingShowsFilesDoneAndLeftThenClears)
     WriteFile(box_ / "c.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "b-missing.txt", box_ / "c.txt"})));
     StartWorker(kQuickRetry);
-    const Shown stalled{2.0 / 3, 1, true};
+    const Shown stalled{2.0 / 3, 1, true, true};
     ASSERT_TRUE(PumpUntil([&] { return !watch_.updates.empty() && ShownBy(watch_.updates.back().properties) == stalled; }));
     StopWorker();
     ASSERT_TRUE(JoinWorker(10s));
-    const Shown cleared{0, 0, false};
+    const Shown cleared{0, 0, false, false};
     ASSERT_TRUE(PumpUntil([&] { return ShownBy(watch_.updates.back().properties) == cleared; }));
 
     // Updates burst together may reach the UI thread as one: what was sent is
     // the run's states in order, the stalled one and the end always among them.
-    const std::vector<Shown> run{{0, 3, true}, {1.0 / 3, 2, true}, stalled, cleared};
+    const std::vector<Shown> run{{0, 3, true, false}, {1.0 / 3, 2, true, false}, stalled, cleared};
     std::vector<Shown> sent;
     for (const auto& u : watch_.updates) {
         EXPECT_EQ(u.appUri, QStringLiteral("application://z8x33.desktop"));

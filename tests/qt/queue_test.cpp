@@ -8,7 +8,7 @@
 #include <QToolTip>
 
 #include "codec/scramble.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "platform/file.h"
 #include "support/os_helpers.h"
@@ -152,38 +152,29 @@ TEST_F(QueueTest, DeleteOnTheFileInHandStopsItsPassAndTheRunGoesOn) {
     EXPECT_TRUE(dlg_->isVisible());
 }
 
-TEST_F(QueueTest, TheMenuRemovesTheEntryUnderThePointerOrClearsTheListDuringARun) {
-    const fs::path big = box_ / "big.bin";
-    MakeLargeFile(big, kLargeBlocks * SCRAMBLE_BLOCK_SIZE);
-    ASSERT_TRUE(DropOnDialog(UrlsOf({big, box_ / "c-missing.txt", box_ / "d-missing.txt"})));
+// What the commands do during a run is the shared layer's (tests/app) and
+// the worker's (tests/batch); here, that the menu shows them and reaches them.
+TEST_F(QueueTest, TheMenuShowsTheSharedItemsAndActsOnTheEntryUnderThePointer) {
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "b.txt", box_ / "c-missing.txt", box_ / "d-missing.txt"})));
     {
         auto menu = MenuAt({});  // over no row
         EXPECT_FALSE(Action(*menu, "removeEntry")->isEnabled());
         EXPECT_FALSE(Action(*menu, "openLocation")->isEnabled());
         EXPECT_TRUE(Action(*menu, "clearList")->isEnabled());
         QStringList texts;
-        for (QAction* a : menu->actions()) {
-            if (!a->isSeparator()) texts << a->text();
-        }
-        EXPECT_EQ(texts, (QStringList{Utf8("목록에서 제거"), Utf8("목록 비우기"), Utf8("파일 위치 열기")}));
+        for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        EXPECT_EQ(texts, (QStringList{Utf8("목록에서 제거"), Utf8("목록 비우기"), QStringLiteral("-"), Utf8("파일 위치 열기")}));
     }
-    QTest::mouseClick(StartButton(), Qt::LeftButton);
-    ASSERT_TRUE(InHand(big, kLargeBlocks + 1));
-
     auto menu = MenuAt(box_ / "d-missing.txt");
+    EXPECT_TRUE(Action(*menu, "removeEntry")->isEnabled());
     g_listFiles.AddString((box_ / "a-dropped.txt").native());  // moves every row while the menu is open
     Action(*menu, "removeEntry")->trigger();
     Flush();
-    EXPECT_EQ(g_listFiles.Snapshot(),
-              (std::vector<Text>{(box_ / "a-dropped.txt").native(), big.native(), (box_ / "c-missing.txt").native()}));
-    EXPECT_EQ(Status()->text(), Q(big) + Utf8("파일 진행중"));  // another entry's removal leaves the pass alone
+    EXPECT_EQ(ListTexts(), (QStringList{Q(box_ / "a-dropped.txt"), Q(box_ / "b.txt"), Q(box_ / "c-missing.txt")}));
 
-    Action(*MenuAt(box_ / "c-missing.txt"), "clearList")->trigger();
-    ASSERT_TRUE(JoinWorker(kPromptly));
+    Action(*MenuAt(box_ / "b.txt"), "clearList")->trigger();
     Flush();
-    EXPECT_EQ(g_bRunning.load(), 0);
     EXPECT_EQ(List()->count(), 0);
-    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"big.bin"});
 }
 
 TEST_F(QueueTest, OpenFileLocationIsGivenTheFullPathUnderThePointer) {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "codec/scramble.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "ui/qt/z8x33.h"
 

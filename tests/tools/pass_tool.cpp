@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <memory>
 #include <span>
 
+#include "app/window_texts.h"
 #include "batch/worker.h"
 #include "codec/names.h"
 #include "codec/scramble.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "drop_block.h"
 #include "message_pump.h"
@@ -84,6 +85,18 @@ TEST_F(MainDialog, OpensWithTheTemplatesControlsAndTexts) {
     EXPECT_EQ(::SendMessageW(Item(IDC_FILE_LIST), LB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(::SendMessageW(Item(IDC_PROGRESS), PBM_GETPOS, 0, 0), 0);
     EXPECT_EQ(::GetFocus(), Item(IDCANCEL));
+
+    // The resource says what the shared texts say, which the Qt window shows.
+    EXPECT_EQ(WindowText(Item(IDCANCEL)), TextFromUtf8(kCloseButtonUtf8));
+    EXPECT_EQ(WindowText(Item(IDC_START)), TextFromUtf8(kStartButtonUtf8));
+    std::vector<std::wstring> notes;
+    for (HWND child = ::GetWindow(hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) == L"static" && child != Item(IDC_STATUS) && child != Item(IDC_ELAPSED)) {
+            notes.push_back(WindowText(child));
+        }
+    }
+    EXPECT_EQ(notes, (std::vector<std::wstring>{TextFromUtf8(kDropHintUtf8), TextFromUtf8(kNameRuleUtf8),
+                                                TextFromUtf8(kWholeFileNoteUtf8)}));
 }
 
 TEST_F(MainDialog, TakesDropsTicksAndShowsTheIconAtBothSizes) {

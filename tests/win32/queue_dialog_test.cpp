@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "codec/scramble.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "platform/file.h"
 #include "support/in_order.h"
@@ -188,22 +188,21 @@ TEST_F(QueueDialog, DeleteOnTheFileInHandStopsItsPassAndTheRunGoesOn) {
     EXPECT_TRUE(::IsWindow(hwnd_));
 }
 
-TEST_F(QueueDialog, TheMenuRemovesTheEntryUnderThePointerOrClearsTheListDuringARun) {
-    const fs::path big = box_ / L"big.bin";
-    MakeLargeFile(big, 20ull * SCRAMBLE_BLOCK_SIZE);
-    Drop({big, box_ / L"c-missing.txt", box_ / L"d-missing.txt"});
+// What the commands do during a run is the shared layer's (tests/app) and
+// the worker's (tests/batch); here, that the menu shows them and reaches them.
+TEST_F(QueueDialog, TheMenuShowsTheSharedItemsAndActsOnTheEntryOfItsRow) {
+    Drop({box_ / L"b.txt", box_ / L"c-missing.txt", box_ / L"d-missing.txt"});
     {
         const UniqueMenu menu = dlg_->CreateListMenu(-1);  // over no row
+        ASSERT_EQ(::GetMenuItemCount(menu.get()), 4);
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_REMOVE), L"목록에서 제거");
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_CLEAR), L"목록 비우기");
+        EXPECT_EQ(::GetMenuState(menu.get(), 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_OPEN), L"파일 위치 열기");
         EXPECT_FALSE(MenuEnabled(menu.get(), ID_LIST_REMOVE));
         EXPECT_FALSE(MenuEnabled(menu.get(), ID_LIST_OPEN));
         EXPECT_TRUE(MenuEnabled(menu.get(), ID_LIST_CLEAR));
     }
-    PressStart();
-    ASSERT_TRUE(InHand(21));
-
     const int row = RowOf(box_ / L"d-missing.txt");
     const UniqueMenu menu = dlg_->CreateListMenu(row);
     EXPECT_TRUE(MenuEnabled(menu.get(), ID_LIST_REMOVE));
@@ -212,15 +211,12 @@ TEST_F(QueueDialog, TheMenuRemovesTheEntryUnderThePointerOrClearsTheListDuringAR
     dlg_->RunListCommand(ID_LIST_REMOVE, target);
     PumpPending(hwnd_);
     EXPECT_EQ(g_listFiles.Snapshot(),
-              (std::vector<Text>{(box_ / L"a-dropped.txt").native(), big.native(), (box_ / L"c-missing.txt").native()}));
-    EXPECT_EQ(g_staticStatus.GetWindowText(), StatusText(big));  // another entry's removal leaves the pass alone
+              (std::vector<Text>{(box_ / L"a-dropped.txt").native(), (box_ / L"b.txt").native(),
+                                 (box_ / L"c-missing.txt").native()}));
 
     dlg_->RunListCommand(ID_LIST_CLEAR, dlg_->TargetAt(0));
-    ASSERT_TRUE(PumpUntil(hwnd_, [] { return !g_hWorkerThread.IsActive(); }));
     PumpPending(hwnd_);
-    EXPECT_EQ(g_bRunning.load(), 0);
     EXPECT_EQ(::SendMessageW(List(), LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"big.bin"});
 }
 
 TEST_F(QueueDialog, OpenFileLocationIsGivenTheFullPathOfTheRow) {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "support/sandbox.h"
 #include "controls/shared_controls.h"
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStyle>
 
+#include "app/row_look.h"
 #include "ui/qt/file_list.h"
 
 // The Qt window is the POSIX front-end: paths are bytes, UTF-8 by convention.
@@ -94,10 +95,11 @@ void ListBoxView::Refresh() {
 
 void ListBoxView::ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry) {
     if (item->data(kFailuresRole).toInt() == entry.failures && !item->toolTip().isEmpty()) return;
+    const RowLook look = RowLookOf(entry);
     item->setData(kFailuresRole, entry.failures);
-    item->setToolTip(ToQString(EntryTooltip(entry)));
-    item->setData(Qt::AccessibleDescriptionRole, ToQString(FailureNote(entry)));
-    item->setIcon(entry.failures > 0 ? widget_->style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+    item->setToolTip(ToQString(look.tooltip));
+    item->setData(Qt::AccessibleDescriptionRole, ToQString(look.description));
+    item->setIcon(look.warning ? widget_->style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
 }
 
 ProgressView::ProgressView(CProgressCtrl& control, QProgressBar* widget)

@@ -35,7 +35,6 @@ public:
     void Attach();
     // Once it returns, the control no longer reaches this view; safe to call twice.
     void Detach();
-    bool IsAttached() const { return attached_; }
 
 protected:
     explicit ControlView(SharedControl& control);

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/window_texts.h"
+#include "controls/shared_controls.h"
 #include "resource.h"
 
 namespace {
@@ -14,21 +16,15 @@ namespace {
 constexpr int kIdCancel = 2;  // IDCANCEL
 
 constexpr std::array<TemplateControl, 9> kControls{{
-    {kIdCancel, ControlKind::PushButton, "닫기", 430, 220, 50, 33, false, "IDCANCEL"},
+    {kIdCancel, ControlKind::PushButton, kCloseButtonUtf8, 430, 220, 50, 33, false, "IDCANCEL"},
     {IDC_FILE_LIST, ControlKind::ListBox, "", 4, 36, 479, 182, false, "IDC_FILE_LIST"},
-    {IDC_START, ControlKind::PushButton, "시작", 4, 222, 106, 33, false, "IDC_START"},
-    {kStaticId, ControlKind::LeftText,
-     "파일을 드래그 앤 드롭하시고 시작하세요. 같은 폴더에 파일이 만들어집니다.", 127, 221, 283, 14, true,
-     "IDC_STATIC_HINT"},
-    {kStaticId, ControlKind::LeftText,
-     "확장자가 Z8X인 파일은 자동으로 복원되고 확장자가 Z8X가 아닌파일은 변조됩니다", 127, 236, 267, 10, false,
-     "IDC_STATIC_RULE"},
+    {IDC_START, ControlKind::PushButton, kStartButtonUtf8, 4, 222, 106, 33, false, "IDC_START"},
+    {kStaticId, ControlKind::LeftText, kDropHintUtf8, 127, 221, 283, 14, true, "IDC_STATIC_HINT"},
+    {kStaticId, ControlKind::LeftText, kNameRuleUtf8, 127, 236, 267, 10, false, "IDC_STATIC_RULE"},
     {IDC_PROGRESS, ControlKind::ProgressBar, "", 4, 18, 479, 11, false, "IDC_PROGRESS"},
-    {IDC_STATUS, ControlKind::LeftText, "진행상태", 4, 3, 239, 11, true, "IDC_STATUS"},
-    {kStaticId, ControlKind::LeftText,
-     "Z8X는 파일의 앞뒤만 변조하는 방식이 아니기 때문에 더 많은 시간을 필요로합니다", 127, 248, 267, 10, false,
-     "IDC_STATIC_NOTE"},
-    {IDC_ELAPSED, ControlKind::RightText, "진행시간", 361, 3, 121, 11, true, "IDC_ELAPSED"},
+    {IDC_STATUS, ControlKind::LeftText, kStatusInitialUtf8, 4, 3, 239, 11, true, "IDC_STATUS"},
+    {kStaticId, ControlKind::LeftText, kWholeFileNoteUtf8, 127, 248, 267, 10, false, "IDC_STATIC_NOTE"},
+    {IDC_ELAPSED, ControlKind::RightText, kElapsedInitialUtf8, 361, 3, 121, 11, true, "IDC_ELAPSED"},
 }};
 
 // MulDiv: a * b / c rounded half away from zero, in 64 bits.

@@ -4,6 +4,6 @@
 // file manager offers that, the folder opened by the desktop. On the UI thread;
 // returns at once.
 
-#include "controls/text.h"
+#include "text/text.h"
 
 void OpenFileLocation(const Text& path);

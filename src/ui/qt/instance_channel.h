@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "controls/text.h"
+#include "text/text.h"
 
 // The hand-over on the wire: a tag, the count, then each path's length and bytes.
 QByteArray EncodeHandOver(const std::vector<Text>& paths);
@@ -49,8 +49,6 @@ public:
 
     // Both, in turns with other starts: true when a running instance took the paths.
     bool HandOverOrListen(const std::vector<Text>& paths);
-
-    bool IsListening() const { return server_.isListening(); }
 
 Q_SIGNALS:
     // A later start's paths, in the order it was given them (maybe none).

@@ -3,12 +3,18 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include "app/taskbar_look.h"
+
 QVariantMap LauncherProperties(const CRunProgress::State& run) {
+    const TaskbarLook look = TaskbarLookOf(run);
+    const bool shown = look.mode != TaskbarLook::Mode::Hidden;
     QVariantMap properties;
-    properties.insert(QStringLiteral("progress"), run.active ? RunFraction(run) : 0.0);
-    properties.insert(QStringLiteral("progress-visible"), run.active);
-    properties.insert(QStringLiteral("count"), static_cast<qint64>(run.active ? run.left : 0));
-    properties.insert(QStringLiteral("count-visible"), run.active);
+    properties.insert(QStringLiteral("progress"), look.fraction);
+    properties.insert(QStringLiteral("progress-visible"), shown);
+    properties.insert(QStringLiteral("count"), static_cast<qint64>(look.left));
+    properties.insert(QStringLiteral("count-visible"), shown);
+    // The entry has no paused state: a run that waits on the user asks for attention.
+    properties.insert(QStringLiteral("urgent"), look.mode == TaskbarLook::Mode::Paused);
     return properties;
 }
 

@@ -13,7 +13,8 @@ inline constexpr const char* kLauncherAppUri = "application://z8x33.desktop";
 inline constexpr const char* kLauncherObjectPath = "/com/canonical/unity/launcherentry/z8x33";
 inline constexpr const char* kLauncherInterface = "com.canonical.Unity.LauncherEntry";
 
-// progress, progress-visible, count (entries left) and count-visible of a run.
+// progress, progress-visible, count (entries left), count-visible and urgent
+// (only failing entries are left) of a run.
 QVariantMap LauncherProperties(const CRunProgress::State& run);
 
 class LauncherEntryView final : public ControlView {

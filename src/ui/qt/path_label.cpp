@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "app/row_look.h"
 #include "controls/shorten.h"
 #include "ui/qt/control_views.h"
 
@@ -30,8 +31,9 @@ void PathLabel::paintEvent(QPaintEvent*) {
 bool PathLabel::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QLabel::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    if (ShownText() != text()) {
-        QToolTip::showText(help->globalPos(), text(), this);
+    const Text tip = StatusTooltip(FromQString(text()), FromQString(ShownText()));
+    if (!tip.empty()) {
+        QToolTip::showText(help->globalPos(), ToQString(tip), this);
     } else {
         QToolTip::hideText();
     }

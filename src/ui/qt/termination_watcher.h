@@ -16,10 +16,6 @@ public:
     explicit TerminationWatcher(std::function<void()> onSignal, QObject* parent = nullptr);
     ~TerminationWatcher() override;
 
-    // False when the signals could not be watched (the program then ends by
-    // the system's default, as before).
-    bool IsWatching() const { return notifier_ != nullptr; }
-
 private:
     void Read();
 

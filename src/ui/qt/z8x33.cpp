@@ -3,9 +3,9 @@
 #include <QIcon>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
-#include "batch/worker.h"
+#include "app/full_path.h"
+#include "app/main_dialog_presenter.h"
 #include "ui/qt/instance_channel.h"
 #include "ui/qt/termination_watcher.h"
 #include "ui/qt/z8x33dlg.h"
@@ -29,14 +29,7 @@ CZ8X33App::~CZ8X33App() = default;
 
 std::vector<Text> FilesFromArguments(int argc, char* argv[]) {
     std::vector<Text> files;
-    for (int i = 1; i < argc; ++i) {
-        std::error_code ec;
-        Text path = std::filesystem::absolute(std::filesystem::path(argv[i]), ec).native();
-        if (ec) path = argv[i];
-        // A folder may come as "dir/": keep the form a full path has, as a drop does.
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
-        files.push_back(std::move(path));
-    }
+    for (int i = 1; i < argc; ++i) files.push_back(FullPathOf(std::filesystem::path(argv[i])));
     return files;
 }
 
@@ -46,10 +39,8 @@ bool CZ8X33App::InitInstance() {
 
     CZ8X33Dlg dlg;
     dlg.AddPaths(m_files);
-    QObject::connect(&channel, &InstanceChannel::HandedOver, &dlg, [&dlg](const std::vector<Text>& paths) {
-        dlg.AddPaths(paths);
-        dlg.BringToFront();
-    });
+    QObject::connect(&channel, &InstanceChannel::HandedOver, &dlg,
+                     [&dlg](const std::vector<Text>& paths) { dlg.OnHandOver(paths); });
     // A session that ends, a terminal's Ctrl+C: all close the window as Close does.
     const TerminationWatcher watcher([&dlg] { dlg.OnBnClickedCancel(); });
     dlg.exec();  // the result is not used
@@ -64,6 +55,7 @@ int RunProgram(int argc, char* argv[]) {
     // Close asked the worker to stop; it leaves the file in hand at its next
     // block boundary, writing nothing. Should it still run past the bound, end
     // at once rather than destroy statics under a live thread.
-    if (!JoinWorker(kWorkerJoinBound)) std::quick_exit(EXIT_SUCCESS);
-    return EXIT_SUCCESS;
+    const ProgramEnd end = EndProgram();
+    if (!end.workerEnded) std::quick_exit(end.exitStatus);
+    return end.exitStatus;
 }

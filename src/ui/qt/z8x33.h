@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/text.h"
+#include "text/text.h"
 
 class CZ8X33App {
 public:
@@ -38,6 +38,6 @@ std::vector<Text> FilesFromArguments(int argc, char* argv[]);
 
 // The program from start to end: the application object, the dialog until
 // Close (or SIGTERM, SIGHUP, SIGINT, SIGQUIT, which close it the same way),
-// then a bounded wait for the stopped worker. Returns the exit status; ends
-// the process at once if the worker outlives the bound.
+// then a bounded wait for the stopped worker (EndProgram). Returns the exit
+// status; ends the process at once if the worker outlives the bound.
 int RunProgram(int argc, char* argv[]);

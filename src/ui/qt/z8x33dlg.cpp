@@ -15,8 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "batch/elapsed_clock.h"
-#include "batch/worker.h"
+#include "app/window_texts.h"
 #include "resource.h"
 #include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
@@ -44,11 +43,8 @@ std::optional<Text> LocalPathOf(const QUrl& url) {
     // Percent-decoded by hand: QUrl would turn bytes that are not UTF-8 into
     // something else, and the pass must open exactly the dropped file.
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    Text path(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    // A folder may come as "dir/": keep the form a full path has, "dir".
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path.empty()) return std::nullopt;
-    return path;
+    if (bytes.isEmpty()) return std::nullopt;
+    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 std::vector<Text> LocalPathsOf(const QMimeData* mime) {
@@ -78,12 +74,15 @@ void AnswerDrag(QDragMoveEvent* event) {
     }
 }
 
-// What a screen reader announces for the controls that show no text of their own.
-constexpr const char* kListAccessibleName = "파일 목록";      // file list
-constexpr const char* kProgressAccessibleName = "진행률";     // progress
-constexpr const char* kRemoveEntryText = "목록에서 제거";     // remove from the list
-constexpr const char* kClearListText = "목록 비우기";         // clear the list
-constexpr const char* kOpenLocationText = "파일 위치 열기";   // open the file's location
+// The menu's actions by name, for tests and tools.
+const char* ActionNameOf(ListCommand command) {
+    switch (command) {
+        case ListCommand::Remove: return "removeEntry";
+        case ListCommand::Clear: return "clearList";
+        case ListCommand::OpenLocation: return "openLocation";
+    }
+    return "";
+}
 
 Qt::Alignment AlignmentOf(const TemplateControl& control) {
     const Qt::Alignment horizontal = control.kind == ControlKind::RightText ? Qt::AlignRight : Qt::AlignLeft;
@@ -102,7 +101,7 @@ QIcon LoadMainFrameIcon() {
 }
 
 CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent)
-    : QDialog(pParent), m_hIcon(LoadMainFrameIcon()), m_timer(this), m_openLocation(OpenFileLocation) {
+    : QDialog(pParent), m_hIcon(LoadMainFrameIcon()), m_timer(this), m_presenter(*this, OpenFileLocation) {
     // WS_CAPTION without WS_SYSMENU: a title bar with no close, minimise or
     // maximise button. A top-level window of its own, so it has a taskbar entry.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -148,7 +147,7 @@ void CZ8X33Dlg::CreateControls() {
             }
             case ControlKind::ListBox: {
                 auto* list = new FileListWidget(this);
-                list->setAccessibleName(QString::fromUtf8(kListAccessibleName));
+                list->setAccessibleName(QString::fromUtf8(kListAccessibleNameUtf8));
                 list->setContextMenuPolicy(Qt::CustomContextMenu);
                 // Rows keep one height whether or not they show a warning mark.
                 list->setIconSize(QSize(list->fontMetrics().height(), list->fontMetrics().height()));
@@ -180,7 +179,7 @@ void CZ8X33Dlg::CreateControls() {
             }
             case ControlKind::ProgressBar: {
                 auto* bar = new QProgressBar(this);
-                bar->setAccessibleName(QString::fromUtf8(kProgressAccessibleName));
+                bar->setAccessibleName(QString::fromUtf8(kProgressAccessibleNameUtf8));
                 bar->setTextVisible(false);  // msctls_progress32 shows no text
                 bar->setRange(0, 100);
                 bar->setValue(0);
@@ -244,12 +243,9 @@ void CZ8X33Dlg::UnbindControls() {
 
 int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) { return AddPaths(LocalPathsOf(hDropInfo)); }
 
-int CZ8X33Dlg::AddPaths(const std::vector<Text>& paths) {
-    // Every path as it comes: folders, duplicates and paths already queued
-    // included, during a run too. Nothing is filtered or tested.
-    for (const Text& path : paths) g_listFiles.AddString(path);
-    return static_cast<int>(paths.size());
-}
+int CZ8X33Dlg::AddPaths(const std::vector<Text>& paths) { return m_presenter.Queue(paths); }
+
+void CZ8X33Dlg::OnHandOver(const std::vector<Text>& paths) { m_presenter.HandOver(paths); }
 
 void CZ8X33Dlg::BringToFront() {
     if (isMinimized()) showNormal();
@@ -257,28 +253,24 @@ void CZ8X33Dlg::BringToFront() {
     activateWindow();
 }
 
-void CZ8X33Dlg::OnBnClickedStart() { StartWorker(); }
+void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 
 std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) {
     auto menu = std::make_unique<QMenu>(this);
-    const QListWidgetItem* item = m_listFiles->itemAt(pos);
-    // What the user pointed at, held by identity and text: the list may change
-    // while the menu is open.
-    const CListBox::EntryId id = FileListWidget::EntryIdOf(item);
-    const Text path = item != nullptr ? FromQString(item->text()) : Text{};
-
-    QAction* remove = menu->addAction(QString::fromUtf8(kRemoveEntryText), this, [this, id] { RemoveEntry(id); });
-    remove->setObjectName(QStringLiteral("removeEntry"));
-    remove->setEnabled(item != nullptr);
-    QAction* clear = menu->addAction(QString::fromUtf8(kClearListText), this, [this] { ClearList(); });
-    clear->setObjectName(QStringLiteral("clearList"));
-    clear->setEnabled(m_listFiles->count() > 0);
-    menu->addSeparator();
-    QAction* open = menu->addAction(QString::fromUtf8(kOpenLocationText), this, [this, path] {
-        if (m_openLocation) m_openLocation(path);
-    });
-    open->setObjectName(QStringLiteral("openLocation"));
-    open->setEnabled(item != nullptr);
+    std::optional<CListBox::Entry> row;
+    if (const QListWidgetItem* item = m_listFiles->itemAt(pos)) {
+        row = CListBox::Entry{FileListWidget::EntryIdOf(item), FromQString(item->text()), 0, {}};
+    }
+    const ListMenu model = m_presenter.MenuFor(row);
+    for (const ListMenuItem& item : model.items) {
+        if (item.separatorBefore) menu->addSeparator();
+        QAction* action = menu->addAction(ToQString(item.text), this,
+                                          [this, command = item.command, target = model.target] {
+                                              m_presenter.Run(command, target);
+                                          });
+        action->setObjectName(QString::fromUtf8(ActionNameOf(item.command)));
+        action->setEnabled(item.enabled);
+    }
     return menu;
 }
 
@@ -288,24 +280,20 @@ void CZ8X33Dlg::OnListContextMenu(const QPoint& pos) {
     menu->exec(m_listFiles->viewport()->mapToGlobal(pos));
 }
 
-void CZ8X33Dlg::RemoveEntry(CListBox::EntryId id) {
-    if (id != 0) g_listFiles.DeleteEntry(id);
-}
+void CZ8X33Dlg::RemoveEntry(CListBox::EntryId id) { m_presenter.Remove({id, {}}); }
 
-void CZ8X33Dlg::ClearList() { g_listFiles.ResetContent(); }
+void CZ8X33Dlg::ClearList() { m_presenter.Run(ListCommand::Clear, {}); }
 
-void CZ8X33Dlg::OnBnClickedCancel() {
-    // Asks the worker to stop and returns at once; the file in hand leaves
-    // nothing behind. The program's end waits for it, bounded (z8x33.cpp).
-    StopWorker();
-    QDialog::reject();
-}
+// The worker is asked to stop; the program's end waits for it, bounded (z8x33.cpp).
+void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
+
+void CZ8X33Dlg::EndModal() { QDialog::reject(); }
 
 void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
 
 void CZ8X33Dlg::OnTimer(int nIDEvent) {
     (void)nIDEvent;  // not examined
-    CountElapsedSecond();
+    m_presenter.Tick();
 }
 
 QWidget* CZ8X33Dlg::GetDlgItem(int nID) const {

@@ -4,6 +4,9 @@
 // batch worker; Close stops it and ends the dialog; a one-second timer counts
 // the elapsed seconds of a run.
 //
+// What the window does is decided in app/main_dialog_presenter.h; the handlers
+// here turn Qt's events into its calls and its answers into widgets.
+//
 // Threads: every member runs on the UI thread. The worker reaches the widgets
 // only through the shared controls, whose views (control_views.h) redraw here.
 
@@ -14,8 +17,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/main_dialog_presenter.h"
 #include "controls/list_box.h"
-#include "controls/text.h"
+#include "text/text.h"
 #include "ui/qt/dialog_template.h"
 
 class QDragEnterEvent;
@@ -33,7 +37,7 @@ class ListBoxView;
 class ProgressView;
 class StaticView;
 
-class CZ8X33Dlg : public QDialog {
+class CZ8X33Dlg : public QDialog, private MainDialogWindow {
     Q_OBJECT
 
 public:
@@ -50,8 +54,10 @@ public:
     // Queues full paths exactly as a drop does (files given on the command
     // line, or handed over by a later start); returns how many.
     int AddPaths(const std::vector<Text>& paths);
+    // A later start's files: queued, and the window comes to the front.
+    void OnHandOver(const std::vector<Text>& paths);
     // Shows the window in front of the others, restored if minimised.
-    void BringToFront();
+    void BringToFront() override;
     void OnBnClickedStart();
     void OnBnClickedCancel();
     void OnTimer(int nIDEvent);
@@ -67,7 +73,7 @@ public:
     // Empties the queue; a run then ends as an empty list ends it.
     void ClearList();
     // What "파일 위치 열기" calls; the file manager by default.
-    void SetLocationOpener(std::function<void(const Text&)> opener) { m_openLocation = std::move(opener); }
+    void SetLocationOpener(std::function<void(const Text&)> opener) { m_presenter.SetLocationOpener(std::move(opener)); }
 
     QWidget* GetDlgItem(int nID) const;
     DialogBaseUnits BaseUnits() const { return m_units; }
@@ -88,6 +94,7 @@ private:
     void CreateControls();  // what the dialog template does on Windows
     void UnbindControls();
     void OnListContextMenu(const QPoint& pos);
+    void EndModal() override;
 
     QIcon m_hIcon;
     DialogBaseUnits m_units;
@@ -105,7 +112,7 @@ private:
     std::unique_ptr<StaticView> m_statusView;
     std::unique_ptr<StaticView> m_elapsedView;
     std::unique_ptr<LauncherEntryView> m_launcherView;
-    std::function<void(const Text&)> m_openLocation;
+    MainDialogPresenter m_presenter;
 };
 
 // The application icon (IDR_MAINFRAME) from the embedded resources.

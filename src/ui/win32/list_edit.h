@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "controls/text.h"
+#include "text/text.h"
 
 // One contiguous replacement: from `at`, `erase` shown entries go and the
 // `insert` wanted entries starting at `at` take their place.

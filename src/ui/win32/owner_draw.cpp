@@ -1,5 +1,6 @@
 #include "ui/win32/owner_draw.h"
 
+#include "app/row_look.h"
 #include "controls/shorten.h"
 
 namespace {
@@ -62,7 +63,7 @@ void DrawListRow(const DRAWITEMSTRUCT& item, const CListBox::Entry* entry) {
 
     RECT text = row;
     text.left += 2;
-    if (entry->failures > 0) {
+    if (RowLookOf(*entry).warning) {
         const int side = row.bottom - row.top - 2;
         ::DrawIconEx(dc, text.left, row.top + 1, ::LoadIconW(nullptr, IDI_WARNING), side, side, 0, nullptr, DI_NORMAL);
         text.left += side + 3;

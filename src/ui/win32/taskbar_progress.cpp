@@ -1,5 +1,7 @@
 #include "ui/win32/taskbar_progress.h"
 
+#include "app/taskbar_look.h"
+
 namespace {
 
 // COM for this thread, for as long as the taskbar list lives.
@@ -56,12 +58,12 @@ void TaskbarView::Draw() {
     if (drawn_ && run == shown_) return;
     drawn_ = true;
     shown_ = run;
-    const int total = run.done + run.left;
-    if (!run.active || total <= 0) {
+    const TaskbarLook look = TaskbarLookOf(run);
+    if (look.mode == TaskbarLook::Mode::Hidden) {
         sink_->SetProgressState(TBPF_NOPROGRESS);
         return;
     }
     // The value first: setting it also makes a cleared button show progress again.
-    sink_->SetProgressValue(static_cast<ULONGLONG>(run.done), static_cast<ULONGLONG>(total));
-    sink_->SetProgressState(run.stalled ? TBPF_PAUSED : TBPF_NORMAL);
+    sink_->SetProgressValue(static_cast<ULONGLONG>(look.done), static_cast<ULONGLONG>(look.total));
+    sink_->SetProgressState(look.mode == TaskbarLook::Mode::Paused ? TBPF_PAUSED : TBPF_NORMAL);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The run's progress on the window's taskbar button (ITaskbarList3): normal
-// while files get done, paused while only failing entries are left, cleared
-// when the run ends. The sink is a seam: tests record what would be shown.
+// The run's progress on the window's taskbar button (ITaskbarList3), as
+// app/taskbar_look.h decides it: normal, paused or cleared. The sink is a
+// seam: tests record what would be shown.
 //
 // Threads: everything here runs on the dialog's UI thread; the view is told of
 // changes like the other views (a posted message).

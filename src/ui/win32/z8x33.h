@@ -15,8 +15,8 @@ public:
     // the command line are queued as a drop queues them; when Z8X33 already
     // runs for this user, they go to its window instead and this start ends.
     bool InitInstance() override;
-    // Stops the worker and waits for it at most kWorkerJoinBound. If it is
-    // still running then, the process ends at once, in here, with status 1.
+    // EndProgram: stops the worker and waits for it at most kWorkerJoinBound.
+    // If it is still running then, the process ends at once, in here.
     int ExitInstance() override;
 };
 

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "batch/elapsed_clock.h"
-#include "batch/worker.h"
+#include "app/row_look.h"
+#include "app/window_texts.h"
 #include "controls/shared_controls.h"
 #include "ui/win32/accessible_name.h"
 #include "ui/win32/drop_files.h"
@@ -25,9 +25,7 @@ constexpr UINT_PTR kListSubclassId = 1;
 // Wide enough for a long path on one line, narrow enough to break the note onto its own.
 constexpr LPARAM kTooltipWidth = 640;
 
-void AppendMenuItem(HMENU menu, UINT id, const wchar_t* text, bool enabled) {
-    ::AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);
-}
+UINT CommandId(ListCommand command) { return ID_LIST_REMOVE + static_cast<UINT>(command); }
 
 int ListRowAt(HWND list, POINT client) {
     const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
@@ -70,7 +68,7 @@ CZ8X33Dlg::CZ8X33Dlg(HWND parent)
     : CDialogEx(IDD_Z8X33_DIALOG, parent),
       m_hIcon(LoadAppIcon(SM_CXICON, SM_CYICON)),
       m_hSmallIcon(LoadAppIcon(SM_CXSMICON, SM_CYSMICON)),
-      m_openLocation(OpenFileLocation) {}
+      m_presenter(*this, OpenFileLocation) {}
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {
@@ -109,12 +107,11 @@ BOOL CZ8X33Dlg::OnInitDialog() {
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     }
     ::SetWindowSubclass(list, ListSubclassProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    SetAccessibleName(list, L"파일 목록", [this](long child) {
-        const ListBoxView* view = ListView();
-        const CListBox::Entry* entry = view ? view->EntryAt(static_cast<int>(child) - 1) : nullptr;
-        return entry ? FailureNote(*entry) : std::wstring();
+    SetAccessibleName(list, TextFromUtf8(kListAccessibleNameUtf8), [this](long child) {
+        const auto entry = EntryAt(static_cast<int>(child) - 1);
+        return entry ? RowLookOf(*entry).description : std::wstring();
     });
-    SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), L"진행률");
+    SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), TextFromUtf8(kProgressAccessibleNameUtf8));
     CreateTooltips();
     CentreOnPointerScreen(m_hWnd);
     return TRUE;  // the focus goes to the first tab stop, Close
@@ -160,9 +157,7 @@ void CZ8X33Dlg::OnDropFiles(HDROP hDropInfo) {
     AddPaths(DroppedPaths(drop.get()));
 }
 
-void CZ8X33Dlg::AddPaths(const std::vector<std::wstring>& paths) {
-    for (const auto& path : paths) g_listFiles.AddString(path);
-}
+void CZ8X33Dlg::AddPaths(const std::vector<std::wstring>& paths) { m_presenter.Queue(paths); }
 
 void CZ8X33Dlg::BringToFront() {
     if (IsIconic()) ::ShowWindow(m_hWnd, SW_RESTORE);
@@ -172,28 +167,28 @@ void CZ8X33Dlg::BringToFront() {
 // A later start's files: queued as a drop, during a run too.
 bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
     if (data.dwData != kHandOverTag) return false;
-    AddPaths(DecodeHandOver(data));
-    BringToFront();
+    m_presenter.HandOver(DecodeHandOver(data));
     return true;
 }
 
-void CZ8X33Dlg::OnBnClickedStart() { StartWorker(); }
+void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 
-void CZ8X33Dlg::OnBnClickedCancel() {
-    StopWorker();
-    CDialogEx::OnCancel();
-}
+void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
-void CZ8X33Dlg::OnTimer(UINT_PTR) { CountElapsedSecond(); }
+void CZ8X33Dlg::EndModal() { CDialogEx::OnCancel(); }
+
+void CZ8X33Dlg::OnTimer(UINT_PTR) { m_presenter.Tick(); }
 
 const ListBoxView* CZ8X33Dlg::ListView() const { return dynamic_cast<const ListBoxView*>(FindView(IDC_FILE_LIST)); }
 
-CZ8X33Dlg::ListTarget CZ8X33Dlg::TargetAt(int row) const {
+std::optional<CListBox::Entry> CZ8X33Dlg::EntryAt(int row) const {
     const ListBoxView* view = ListView();
     const CListBox::Entry* entry = view ? view->EntryAt(row) : nullptr;
-    if (!entry) return {};
-    return {entry->id, entry->text};
+    if (!entry) return std::nullopt;
+    return *entry;
 }
+
+ListTarget CZ8X33Dlg::TargetAt(int row) const { return TargetOf(EntryAt(row)); }
 
 void CZ8X33Dlg::OnDrawItem(int nIDCtl, const DRAWITEMSTRUCT& item) {
     if (nIDCtl == IDC_STATUS) {
@@ -207,25 +202,17 @@ void CZ8X33Dlg::OnDrawItem(int nIDCtl, const DRAWITEMSTRUCT& item) {
 UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const {
     UniqueMenu menu(::CreatePopupMenu());
     if (!menu) return menu;
-    const bool onRow = TargetAt(row).id != 0;
-    const bool any = ::SendMessageW(::GetDlgItem(m_hWnd, IDC_FILE_LIST), LB_GETCOUNT, 0, 0) > 0;
-    AppendMenuItem(menu.get(), ID_LIST_REMOVE, L"목록에서 제거", onRow);
-    AppendMenuItem(menu.get(), ID_LIST_CLEAR, L"목록 비우기", any);
-    ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuItem(menu.get(), ID_LIST_OPEN, L"파일 위치 열기", onRow);
+    for (const ListMenuItem& item : m_presenter.MenuFor(EntryAt(row)).items) {
+        if (item.separatorBefore) ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu.get(), MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), CommandId(item.command),
+                      item.text.c_str());
+    }
     return menu;
 }
 
 void CZ8X33Dlg::RunListCommand(UINT command, const ListTarget& target) {
-    switch (command) {
-        case ID_LIST_REMOVE:
-            if (target.id != 0) g_listFiles.DeleteEntry(target.id);
-            break;
-        case ID_LIST_CLEAR: g_listFiles.ResetContent(); break;
-        case ID_LIST_OPEN:
-            if (target.id != 0 && m_openLocation) m_openLocation(target.path);
-            break;
-        default: break;
+    for (ListCommand known : {ListCommand::Remove, ListCommand::Clear, ListCommand::OpenLocation}) {
+        if (command == CommandId(known)) m_presenter.Run(known, target);
     }
 }
 
@@ -258,14 +245,10 @@ bool CZ8X33Dlg::OnContextMenu(HWND clicked, POINT screen) {
 
 std::wstring CZ8X33Dlg::TooltipFor(HWND control, POINT clientPoint) const {
     if (control == ::GetDlgItem(m_hWnd, IDC_STATUS)) {
-        // Only a shortened label needs one: it then shows the whole text.
-        const std::wstring shown = ShownStatusText(control);
-        const std::wstring full = g_staticStatus.GetWindowText();
-        return shown == full ? std::wstring() : full;
+        return StatusTooltip(g_staticStatus.GetWindowText(), ShownStatusText(control));
     }
-    const ListBoxView* view = ListView();
-    const CListBox::Entry* entry = view ? view->EntryAt(ListRowAt(control, clientPoint)) : nullptr;
-    return entry ? EntryTooltip(*entry) : std::wstring();
+    const auto entry = EntryAt(ListRowAt(control, clientPoint));
+    return entry ? RowLookOf(*entry).tooltip : std::wstring();
 }
 
 void CZ8X33Dlg::OnNotify(NMHDR* header) {
@@ -281,8 +264,7 @@ void CZ8X33Dlg::OnNotify(NMHDR* header) {
 
 void CZ8X33Dlg::RemoveSelectedEntry() {
     const int row = static_cast<int>(::SendMessageW(::GetDlgItem(m_hWnd, IDC_FILE_LIST), LB_GETCURSEL, 0, 0));
-    const ListTarget target = TargetAt(row);
-    if (target.id != 0) g_listFiles.DeleteEntry(target.id);
+    m_presenter.Remove(TargetAt(row));
 }
 
 LRESULT CALLBACK CZ8X33Dlg::ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -315,13 +297,12 @@ void CZ8X33Dlg::OnClose() { OnBnClickedCancel(); }
 // The session may end right after this answer: stop and wait (bounded) now,
 // so the file in hand leaves nothing behind whatever comes next.
 void CZ8X33Dlg::OnQueryEndSession() {
-    StopWorker();
-    JoinWorker(kWorkerJoinBound);
+    m_presenter.LeaveFileInHand();
     ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);  // the session may end
 }
 
 void CZ8X33Dlg::OnEndSession(bool ending) {
     if (!ending) return;
     OnBnClickedCancel();
-    JoinWorker(kWorkerJoinBound);
+    m_presenter.LeaveFileInHand();
 }

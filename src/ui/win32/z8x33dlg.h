@@ -4,16 +4,21 @@
 // (a warning mark, a tooltip, an accessible description); Delete and the
 // list's context menu fix the queue; the run shows on the taskbar button.
 //
+// What the window does is decided in app/main_dialog_presenter.h; the handlers
+// here turn window messages into its calls and its answers into controls.
+//
 // Threads: constructed, run and destroyed on the UI thread; every handler runs
 // there too. The worker reaches the window only through the shared controls.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/win32/windows_api.h"
 
+#include "app/main_dialog_presenter.h"
 #include "controls/list_box.h"
 #include "resource.h"
 #include "ui/win32/dialog_ex.h"
@@ -24,16 +29,16 @@
 inline constexpr UINT_PTR kElapsedTimerId = 0;
 inline constexpr UINT kElapsedTimerPeriodMs = 1000;
 
-// The list's context menu commands.
-inline constexpr UINT ID_LIST_REMOVE = 0x7E01;  // 목록에서 제거
-inline constexpr UINT ID_LIST_CLEAR = 0x7E02;   // 목록 비우기
-inline constexpr UINT ID_LIST_OPEN = 0x7E03;    // 파일 위치 열기
+// The list's context menu commands, one per ListCommand in its order.
+inline constexpr UINT ID_LIST_REMOVE = 0x7E01;  // ListCommand::Remove
+inline constexpr UINT ID_LIST_CLEAR = 0x7E02;   // ListCommand::Clear
+inline constexpr UINT ID_LIST_OPEN = 0x7E03;    // ListCommand::OpenLocation
 
 using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
 
 class ListBoxView;
 
-class CZ8X33Dlg : public CDialogEx {
+class CZ8X33Dlg : public CDialogEx, private MainDialogWindow {
 public:
     explicit CZ8X33Dlg(HWND parent = nullptr);
     ~CZ8X33Dlg() override;
@@ -41,13 +46,11 @@ public:
     // Before the window opens: where the run's progress goes (the taskbar by default).
     void SetTaskbarSink(std::unique_ptr<TaskbarSink> sink) { m_taskbarSink = std::move(sink); }
     // What "파일 위치 열기" calls; Explorer by default.
-    void SetLocationOpener(std::function<void(const std::wstring&)> opener) { m_openLocation = std::move(opener); }
+    void SetLocationOpener(std::function<void(const std::wstring&)> opener) {
+        m_presenter.SetLocationOpener(std::move(opener));
+    }
 
     // The entry a row of the list shows, as the menu and Delete take it.
-    struct ListTarget {
-        CListBox::EntryId id = 0;
-        std::wstring path;
-    };
     ListTarget TargetAt(int row) const;
     // The context menu for a row (-1 for none), and what its commands do.
     UniqueMenu CreateListMenu(int row) const;
@@ -59,9 +62,9 @@ public:
     void ReceiveHandOvers() { m_bReceiveHandOvers = true; }
     // Queues full paths exactly as a drop does (files given on the command
     // line, or handed over by a later start).
-    static void AddPaths(const std::vector<std::wstring>& paths);
+    void AddPaths(const std::vector<std::wstring>& paths);
     // Shows the window in front of the others, restored if minimised.
-    void BringToFront();
+    void BringToFront() override;
 
 protected:
     MessageMap GetMessageMap() const override;
@@ -83,7 +86,9 @@ private:
     void OnEndSession(bool ending);
     bool OnCopyData(const COPYDATASTRUCT& data);
 
+    void EndModal() override;
     void CreateTooltips();
+    std::optional<CListBox::Entry> EntryAt(int row) const;
     void RemoveSelectedEntry();
     const ListBoxView* ListView() const;
     static LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -94,7 +99,7 @@ private:
     UniqueIcon m_hIcon;       // title bar, taskbar, minimised window
     UniqueIcon m_hSmallIcon;  // title bar at small-icon size
     std::unique_ptr<TaskbarSink> m_taskbarSink;
-    std::function<void(const std::wstring&)> m_openLocation;
+    MainDialogPresenter m_presenter;
     HWND m_hToolTip = nullptr;  // owned by the dialog's window
     std::wstring m_tipText;     // what the tooltip shows now
     int m_tipRow = -1;          // the list row it is about

@@ -10,3 +10,6 @@ using Text = std::filesystem::path::string_type;
 
 // Our UI literals are written once, in UTF-8; this gives them in native form.
 Text TextFromUtf8(std::string_view utf8);
+
+// Appends `code` to `out` in UTF-8.
+void AppendUtf8(std::string& out, char32_t code);

@@ -1,4 +1,4 @@
-#include "batch/elapsed_clock.h"
+#include "app/elapsed_clock.h"
 
 #include <string>
 

@@ -2,11 +2,15 @@
 // The window's passes: one file scrambled or restored beside itself, with the
 // path on the status label and the blocks on the progress bar.
 
+#include <chrono>
 #include <filesystem>
 #include <stop_token>
 
 #include "codec/file_pass.h"
-#include "controls/text.h"
+#include "text/text.h"
+
+// After each whole block: room for the window's UI thread between large writes.
+inline constexpr std::chrono::milliseconds kWindowBlockPause{10};
 
 // 1 when the file is done, 0 when it is not (the reason goes to `why`, if given).
 int ScrambleFile(const std::filesystem::path& path, std::stop_token stop = {}, PassResult* why = nullptr);

@@ -3,8 +3,8 @@
 // sequence (as the Unicode standard's table of well-formed sequences has it:
 // no overlong forms, no surrogates, nothing past U+10FFFF) or a UTF-16
 // surrogate pair is one character; every unit outside one is a character by
-// itself. The name rules, the command line's messages and the windows'
-// shortened paths all count this way.
+// itself. The name rules, the command line's messages and terminal widths,
+// and the windows' shortened paths all count and decode this way.
 
 #include <cstddef>
 #include <string>
@@ -49,4 +49,23 @@ constexpr std::size_t CharacterLength(std::basic_string_view<Unit> text, std::si
 template <typename Unit, typename Traits, typename Allocator>
 constexpr std::size_t CharacterLength(const std::basic_string<Unit, Traits, Allocator>& text, std::size_t at) {
     return CharacterLength(std::basic_string_view<Unit>(text.data(), text.size()), at);
+}
+
+// The code point of the character at `at`, which is `length` units long as
+// CharacterLength gives it. A unit that is a character by itself (a stray byte,
+// a lone surrogate) gives its own value.
+template <typename Unit>
+constexpr char32_t CodePointAt(std::basic_string_view<Unit> text, std::size_t at, std::size_t length) {
+    if constexpr (sizeof(Unit) == 1) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (length == 1) return lead;
+        char32_t code = lead & (0x7Fu >> length);
+        for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+        return code;
+    } else {
+        const auto unit = static_cast<char16_t>(text[at]);
+        if (length == 1) return unit;
+        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+               (static_cast<char16_t>(text[at + 1]) - 0xDC00u);
+    }
 }

@@ -1,4 +1,4 @@
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,6 +38,7 @@ int RunWindowPass(Direction direction, const std::filesystem::path& path, std::s
     try {
         ControlsProgress progress;
         PassOptions options;
+        options.blockPause = kWindowBlockPause;
         options.stop = std::move(stop);
         options.observer = &progress;
         TrashSetAside trash;

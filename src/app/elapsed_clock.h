@@ -1,7 +1,7 @@
 #pragma once
 // The run's elapsed seconds, counted by the window's one-second timer.
 
-#include "controls/text.h"
+#include "text/text.h"
 
 // "진행시간 : <n>초": elapsed time : n seconds.
 Text ElapsedText(int seconds);

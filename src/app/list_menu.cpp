@@ -1,0 +1,20 @@
+#include "app/list_menu.h"
+
+#include "app/window_texts.h"
+
+ListTarget TargetOf(const std::optional<CListBox::Entry>& row) {
+    if (!row) return {};
+    return {row->id, row->text};
+}
+
+ListMenu ListMenuFor(const std::optional<CListBox::Entry>& row, int count) {
+    const bool onRow = row && row->id != 0;
+    return ListMenu{
+        TargetOf(row),
+        {{
+            {ListCommand::Remove, TextFromUtf8(kRemoveEntryUtf8), onRow, false},
+            {ListCommand::Clear, TextFromUtf8(kClearListUtf8), count > 0, false},
+            {ListCommand::OpenLocation, TextFromUtf8(kOpenLocationUtf8), onRow, true},
+        }},
+    };
+}

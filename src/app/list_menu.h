@@ -1,0 +1,37 @@
+#pragma once
+// The queue's context menu, toolkit-free: its items in order, which are
+// enabled, and the entry they act on. A window draws it in its own way and
+// hands the chosen command back (MainDialogPresenter::Run).
+
+#include <array>
+#include <optional>
+
+#include "controls/list_box.h"
+#include "text/text.h"
+
+enum class ListCommand { Remove, Clear, OpenLocation };
+
+// The entry a menu or Delete acts on, held by identity and text: the list may
+// change while the menu is open. Id 0 names no entry.
+struct ListTarget {
+    CListBox::EntryId id = 0;
+    Text path;
+};
+
+struct ListMenuItem {
+    ListCommand command;
+    Text text;
+    bool enabled = false;
+    bool separatorBefore = false;
+};
+
+struct ListMenu {
+    ListTarget target;
+    std::array<ListMenuItem, 3> items;
+};
+
+// The menu over `row` (none: the pointer is over no entry) of a list holding
+// `count` entries: "목록에서 제거", "목록 비우기", a separator, "파일 위치 열기".
+ListMenu ListMenuFor(const std::optional<CListBox::Entry>& row, int count);
+
+ListTarget TargetOf(const std::optional<CListBox::Entry>& row);

@@ -1,0 +1,20 @@
+#include "app/row_look.h"
+
+#include <string>
+
+Text FailureNote(const CListBox::Entry& entry) {
+    if (entry.failures <= 0) return {};
+    // "(n번 시도)": n attempts.
+    return entry.reason + TextFromUtf8(" (" + std::to_string(entry.failures) + "번 시도)");
+}
+
+RowLook RowLookOf(const CListBox::Entry& entry) {
+    RowLook look;
+    look.text = entry.text;
+    look.description = FailureNote(entry);
+    look.tooltip = look.description.empty() ? entry.text : entry.text + TextFromUtf8("\n") + look.description;
+    look.warning = entry.failures > 0;
+    return look;
+}
+
+Text StatusTooltip(const Text& full, const Text& shown) { return shown == full ? Text{} : full; }

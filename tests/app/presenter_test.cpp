@@ -1,0 +1,182 @@
+// The main window's behaviour without a toolkit: what Start, Close, the timer,
+// drops and a later start's hand-over do, the form queued paths take, and the
+// program's end.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/full_path.h"
+#include "app/main_dialog_presenter.h"
+#include "codec/scramble.h"
+#include "controls/shared_controls.h"
+#include "support/sandbox.h"
+#include "support/shared_state.h"
+#include "support/wait_until.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::ListFolder;
+using testing_support::WaitUntil;
+
+// What the presenter asked of the window, with the queue's size at that moment.
+class RecordingWindow final : public MainDialogWindow {
+public:
+    struct Call {
+        std::string what;
+        int queued;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+    void EndModal() override { calls.push_back({"end", g_listFiles.GetCount()}); }
+    void BringToFront() override { calls.push_back({"front", g_listFiles.GetCount()}); }
+    std::vector<Call> calls;
+};
+
+void PrintTo(const RecordingWindow::Call& c, std::ostream* os) { *os << c.what << '@' << c.queued; }
+
+class Presenter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(JoinWorker(10s));
+        testing_support::ResetSharedState();
+    }
+    void TearDown() override {
+        StopWorker();
+        EXPECT_TRUE(JoinWorker(10s));
+        testing_support::ResetSharedState();
+    }
+    // A file of 20 whole blocks and one empty last block; sparse, so cheap to make.
+    fs::path LargeFile(const char* name) {
+        const fs::path path = box_ / name;
+        testing_support::WriteFile(path, testing_support::PatternBytes(1 << 16, 5));
+        fs::resize_file(path, 20ull * SCRAMBLE_BLOCK_SIZE);
+        return path;
+    }
+    // Started, with the large file's pass under way.
+    bool StartedOn(const fs::path& large) {
+        presenter_.Queue({large.native()});
+        presenter_.Start();
+        return WaitUntil([] { return g_progressFile.GetState().upper == 21; });
+    }
+
+    testing_support::Sandbox box_;
+    RecordingWindow window_;
+    MainDialogPresenter presenter_{window_, nullptr};
+};
+
+TEST_F(Presenter, QueuedPathsLoseTheirTrailingSeparatorsAndNothingElse) {
+#ifdef _WIN32
+    constexpr struct {
+        const wchar_t* given;
+        const wchar_t* queued;
+    } kForms[] = {
+        {L"C:\\d\\folder\\", L"C:\\d\\folder"},
+        {L"C:\\d\\folder/\\", L"C:\\d\\folder"},
+        {L"C:\\", L"C:\\"},
+        {L"\\\\server\\share\\folder\\", L"\\\\server\\share\\folder"},
+        {L"C:\\d\\a.txt", L"C:\\d\\a.txt"},
+        {L"C:\\d\\a.txt.", L"C:\\d\\a.txt."},
+    };
+#else
+    constexpr struct {
+        const char* given;
+        const char* queued;
+    } kForms[] = {
+        {"/d/folder/", "/d/folder"},
+        {"/d/folder//", "/d/folder"},
+        {"/", "/"},
+        {"/d/a.txt", "/d/a.txt"},
+        {"/d/back\\slash\\", "/d/back\\slash\\"},
+    };
+#endif
+    for (const auto& form : kForms) {
+        SCOPED_TRACE(fs::path(form.given).string());
+        g_listFiles.ResetContent();
+        EXPECT_EQ(presenter_.Queue({Text(form.given)}), 1);
+        EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{Text(form.queued)});
+    }
+}
+
+TEST_F(Presenter, EveryDroppedPathIsQueuedInSortedOrderDuplicatesIncluded) {
+    const Text b = (box_ / "b.txt").native(), a = (box_ / "a").native(), c = (box_ / "C.txt").native();
+    EXPECT_EQ(presenter_.Queue({b, c, a, b, Text()}), 4);  // an empty path is no path
+    EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{a, b, b, c}));
+    EXPECT_TRUE(window_.calls.empty());
+}
+
+TEST_F(Presenter, AHandOverQueuesTheFilesThenBringsTheWindowForward) {
+    presenter_.HandOver({(box_ / "x.txt").native(), (box_ / "y.txt").native()});
+    EXPECT_EQ(window_.calls, (std::vector<RecordingWindow::Call>{{"front", 2}}));
+}
+
+TEST_F(Presenter, ArgumentsBecomeFullPathsInTheSameForm) {
+    const fs::path here = fs::current_path();
+    EXPECT_EQ(FullPathOf("a.txt"), (here / "a.txt").native());
+    EXPECT_EQ(FullPathOf(fs::path("folder") / ""), (here / "folder").native());
+    EXPECT_EQ(FullPathOf(box_ / "b.txt"), (box_ / "b.txt").native());
+}
+
+TEST_F(Presenter, CloseAsksTheWorkerToStopWithoutWaitingAndEndsTheDialog) {
+    const fs::path large = LargeFile("large.bin");
+    ASSERT_TRUE(StartedOn(large));
+    presenter_.Close();
+    EXPECT_EQ(window_.calls, (std::vector<RecordingWindow::Call>{{"end", 1}}));
+    ASSERT_TRUE(JoinWorker(kWorkerJoinBound));
+    EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{large.native()});  // stopped, not done
+    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"large.bin"});
+}
+
+TEST_F(Presenter, TheSessionsEndIsAnsweredOnlyOnceTheFileInHandIsLeft) {
+    const fs::path large = LargeFile("large.bin");
+    ASSERT_TRUE(StartedOn(large));
+    EXPECT_TRUE(presenter_.LeaveFileInHand());
+    EXPECT_FALSE(g_hWorkerThread.IsActive());
+    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"large.bin"});
+}
+
+TEST_F(Presenter, TheTimerCountsOnlyWhileARunGoesAndShowsTheSeconds) {
+    g_bRunning = 0;
+    g_nElapsedSeconds = 5;
+    g_staticElapsed.SetWindowText(TextFromUtf8("진행시간 : 5초"));
+    presenter_.Tick();
+    EXPECT_EQ(g_nElapsedSeconds.load(), 5);
+    EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8("진행시간 : 5초"));
+
+    g_bRunning = 1;
+    g_nElapsedSeconds = 0;
+    presenter_.Tick();
+    EXPECT_EQ(g_staticElapsed.GetWindowText(), fs::path(u8"진행시간 : 1초").native());
+    for (int i = 0; i < 9; ++i) presenter_.Tick();
+    EXPECT_EQ(g_staticElapsed.GetWindowText(), fs::path(u8"진행시간 : 10초").native());
+    g_bRunning = 0;
+}
+
+TEST_F(Presenter, StartWithAnEmptyListChangesNothing) {
+    g_nElapsedSeconds = 7;
+    presenter_.Start();
+    ASSERT_TRUE(JoinWorker(10s));
+    EXPECT_EQ(g_bRunning.load(), 0);
+    EXPECT_EQ(g_nElapsedSeconds.load(), 7);
+    EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8(kElapsedInitialUtf8));
+}
+
+TEST_F(Presenter, TheProgramEndsWithStatusZeroOnlyWhenTheWorkerHasEnded) {
+    EXPECT_TRUE(EndProgram(0ms).workerEnded);
+    EXPECT_EQ(EndProgram(0ms).exitStatus, 0);
+
+    ASSERT_TRUE(StartedOn(LargeFile("large.bin")));
+    const ProgramEnd early = EndProgram(0ms);  // the worker has had no time to leave its file
+    EXPECT_FALSE(early.workerEnded);
+    EXPECT_EQ(early.exitStatus, 1);
+    const ProgramEnd late = EndProgram(kWorkerJoinBound);
+    EXPECT_TRUE(late.workerEnded);
+    EXPECT_EQ(late.exitStatus, 0);
+    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"large.bin"});
+}
+
+}  // namespace
