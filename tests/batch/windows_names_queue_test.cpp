@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "controls/text.h"
+#include "text/text.h"
 #include "support/long_paths.h"
 #include "worker_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "codec/names.h"
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "platform/errors.h"
 #include "support/os_helpers.h"
 #include "support/private_folders.h"

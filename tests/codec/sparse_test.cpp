@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "codec/scramble_file.h"
+#include "batch/scramble_file.h"
 #include "support/sandbox.h"
 
 #ifndef _WIN32
