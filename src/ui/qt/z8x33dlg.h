@@ -66,13 +66,13 @@ public:
     void reject() override;
 
     // The list's context menu for the row at `pos` (the list's viewport
-    // coordinates): "목록에서 제거", "목록 비우기", "파일 위치 열기".
+    // coordinates), with the shared layer's items (app/list_menu.h).
     std::unique_ptr<QMenu> CreateListMenu(const QPoint& pos);
     // Removes one entry by identity; the worker's pass over it stops.
     void RemoveEntry(CListBox::EntryId id);
     // Empties the queue; a run then ends as an empty list ends it.
     void ClearList();
-    // What "파일 위치 열기" calls; the file manager by default.
+    // What the menu's open-location item calls; the file manager by default.
     void SetLocationOpener(std::function<void(const Text&)> opener) { m_presenter.SetLocationOpener(std::move(opener)); }
 
     QWidget* GetDlgItem(int nID) const;

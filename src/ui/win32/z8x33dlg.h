@@ -45,7 +45,7 @@ public:
 
     // Before the window opens: where the run's progress goes (the taskbar by default).
     void SetTaskbarSink(std::unique_ptr<TaskbarSink> sink) { m_taskbarSink = std::move(sink); }
-    // What "파일 위치 열기" calls; Explorer by default.
+    // What the menu's open-location item calls; Explorer by default.
     void SetLocationOpener(std::function<void(const std::wstring&)> opener) {
         m_presenter.SetLocationOpener(std::move(opener));
     }
