@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -128,12 +127,6 @@ TEST(CliStreamInputs, PipesFifosAndDevicesAreReadWithCAndRefusedWithout) {
         EXPECT_EQ(refused.err, "z8x33-cli: " + input.string() + ": not a regular file\n");
         EXPECT_EQ(Tree(box.root()), before);
     }
-}
-
-// True once a writer has come to the FIFO `reader` waits on.
-bool WriterCame(int reader) {
-    pollfd look{reader, POLLIN, 0};
-    return ::poll(&look, 1, 0) != 0 && look.revents != 0;
 }
 
 // As gzip -f: a link where the twin goes is replaced by the twin; what it led

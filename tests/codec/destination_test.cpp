@@ -18,7 +18,6 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -83,12 +82,6 @@ TEST(DestinationSetAside, AFileSetAsideIsPutBackWhenTheNewOneCannotTakeItsPlace)
 Bytes Scrambled(Bytes bytes) {
     TransformAt(Direction::Scramble, 0, std::as_writable_bytes(std::span(bytes)));
     return bytes;
-}
-
-// True once a writer has come to the FIFO `reader` waits on.
-bool WriterCame(int reader) {
-    pollfd look{reader, POLLIN, 0};
-    return ::poll(&look, 1, 0) != 0 && look.revents != 0;
 }
 
 // As gzip -f: the link goes, the new file takes its name, and what the link

@@ -12,7 +12,6 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,12 +87,6 @@ TEST(FileOpen, OnlyTheExactNamesOfPendingFilesCountAsThem) {
 }
 
 #ifndef _WIN32
-// True once a writer has come to the FIFO `reader` waits on (and perhaps gone).
-bool WriterCame(int reader) {
-    pollfd look{reader, POLLIN, 0};
-    return ::poll(&look, 1, 0) != 0 && look.revents != 0;
-}
-
 // Whatever the destination's name leads to is looked at, never opened: a
 // FIFO's reader is not woken, a device not opened, a link's target untouched.
 TEST(FileOpen, TheDestinationIsLookedAtWithoutOpeningOrFollowingIt) {

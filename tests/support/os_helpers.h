@@ -11,6 +11,9 @@ namespace testing_support {
 #ifndef _WIN32
 bool RunningAsRoot();
 bool MakeFifo(const std::filesystem::path& path);
+// True once a writer has come to the FIFO that the descriptor `reader` waits on
+// (and perhaps gone).
+bool WriterCame(int reader);
 // Root ignores permission bits, so permission cases rerun the current test as
 // an unprivileged user (uid 65534). Returns the child's exit status.
 int RerunCurrentTestUnprivileged();

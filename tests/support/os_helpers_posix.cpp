@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <poll.h>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
@@ -15,6 +16,11 @@ namespace testing_support {
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 bool MakeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+bool WriterCame(int reader) {
+    pollfd look{reader, POLLIN, 0};
+    return ::poll(&look, 1, 0) != 0 && look.revents != 0;
+}
 
 int RerunCurrentTestUnprivileged() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
