@@ -38,7 +38,6 @@ int RunWindowPass(Direction direction, const std::filesystem::path& path, std::s
     try {
         ControlsProgress progress;
         PassOptions options;
-        options.requestSize = kPassRequestSize;
         options.blockPause = kWindowBlockPause;
         options.stop = std::move(stop);
         options.observer = &progress;

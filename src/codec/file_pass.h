@@ -52,14 +52,6 @@ public:
     virtual void BytesDone(std::uint64_t done, std::uint64_t total) { (void)done, (void)total; }
 };
 
-// Bytes per read and write where speed matters (the window and the command
-// line alike; the progress steps and pauses stay per 50,000,000-byte block).
-// Each request passes through the CPU's L2 cache three times (read, transform,
-// write). On a quiet machine 256 KiB and 1 MiB both keep pace with cp; with
-// another process busy, 1 MiB (a whole L2 here) fell to 1.7 x cp's time and
-// 256 KiB stayed near 1.1 x (docs/PERFORMANCE.md).
-inline constexpr std::size_t kPassRequestSize = std::size_t{256} << 10;
-
 struct PassOptions {
     // Bytes per read and write; also the size of the one working buffer.
     std::size_t requestSize = SCRAMBLE_BLOCK_SIZE;
