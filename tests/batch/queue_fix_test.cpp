@@ -17,13 +17,6 @@ namespace {
 using namespace testing_support;
 using namespace worker_testing;
 
-std::optional<CListBox::Entry> EntryOf(const fs::path& path) {
-    for (const auto& e : g_listFiles.Entries()) {
-        if (e.text == path.native()) return e;
-    }
-    return std::nullopt;
-}
-
 // A large file that costs no disk: a pattern at the start, a hole after it.
 // The hole is kept, not written, but the window's pass still pauses after
 // each of its blocks: a thousand take ten seconds.

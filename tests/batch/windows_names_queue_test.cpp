@@ -14,13 +14,6 @@ namespace {
 using namespace testing_support;
 using namespace worker_testing;
 
-std::optional<CListBox::Entry> EntryOf(const fs::path& path) {
-    for (const auto& e : g_listFiles.Entries()) {
-        if (e.text == path.native()) return e;
-    }
-    return std::nullopt;
-}
-
 TEST_F(Worker, NamesWindowsCannotKeepWaitWithTheirOwnReasons) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "batch/worker.h"
@@ -20,6 +21,14 @@ using namespace std::chrono_literals;
 inline constexpr WorkerSettings kQuickRetry{std::chrono::milliseconds(20)};
 
 using testing_support::WaitUntil;
+
+// The queue's entry for `path`, if it is still there.
+inline std::optional<CListBox::Entry> EntryOf(const fs::path& path) {
+    for (const auto& e : g_listFiles.Entries()) {
+        if (e.text == path.native()) return e;
+    }
+    return std::nullopt;
+}
 
 class Worker : public ::testing::Test {
 protected:
