@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "batch/scramble_file.h"
+#include "support/os_helpers.h"
 #include "support/sandbox.h"
 
 #ifndef _WIN32
@@ -49,11 +50,6 @@ void MakeSparseFile(const fs::path& path, std::uint64_t size, std::initializer_l
     }
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
     ::close(fd);
-}
-
-std::uint64_t AllocatedBytes(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_blocks) * 512 : ~std::uint64_t{0};
 }
 
 // The whole file, read in slices, transformed as one stream from offset 0.

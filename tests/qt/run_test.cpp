@@ -8,6 +8,7 @@
 #include "codec/scramble.h"
 #include "batch/scramble_file.h"
 #include "dialog_fixture.h"
+#include "support/os_helpers.h"
 #include "ui/qt/z8x33.h"
 
 namespace qt_testing {
@@ -152,6 +153,7 @@ TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
     WriteFile(big, head);
     fs::resize_file(big, kSize);
     const auto stampBefore = fs::last_write_time(big);
+    const std::uint64_t allocatedBefore = testing_support::AllocatedBytes(big);
 
     ASSERT_TRUE(DropOnDialog(UrlsOf({big})));
     QTest::mouseClick(StartButton(), Qt::LeftButton);
@@ -170,24 +172,20 @@ TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
     // Stopped in the middle: no destination, no temporary file, the entry kept.
     EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"large.bin"});
     EXPECT_EQ(g_listFiles.GetCount(), 1);
-    // The source is untouched.
+    // The source is untouched: its pattern, the zeros of the first blocks the
+    // pass read, and no byte written into its hole (which would take disk).
     EXPECT_EQ(fs::file_size(big), kSize);
     EXPECT_EQ(fs::last_write_time(big), stampBefore);
+    EXPECT_EQ(testing_support::AllocatedBytes(big), allocatedBefore);
     std::ifstream in(big, std::ios::binary);
     std::vector<char> chunk(1 << 20);
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     EXPECT_TRUE(std::equal(head.begin(), head.end(), reinterpret_cast<const std::uint8_t*>(chunk.data())));
     const std::vector<char> zeros(chunk.size(), 0);
-    std::uint64_t rest = 0;
-    bool allZero = true;
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        const auto got = static_cast<std::size_t>(in.gcount());
-        allZero = allZero && std::memcmp(chunk.data(), zeros.data(), got) == 0;
-        rest += got;
-        if (in.eof()) break;
+    for (std::uint64_t read = chunk.size(); read < 3 * SCRAMBLE_BLOCK_SIZE; read += chunk.size()) {
+        ASSERT_TRUE(in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())));
+        ASSERT_EQ(std::memcmp(chunk.data(), zeros.data(), chunk.size()), 0) << "at " << read;
     }
-    EXPECT_EQ(rest, kSize - chunk.size());
-    EXPECT_TRUE(allZero);
 }
 
 TEST_F(RunTest, EscDuringARunStopsTheWorker) {

@@ -21,6 +21,8 @@ int RerunCurrentTestUnprivileged();
 // writes beyond it fail (EFBIG). Returns what `body` returned, or -1.
 int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body);
 std::uint32_t PermissionBits(const std::filesystem::path& path);
+// Bytes the file takes on disk: holes take none.
+std::uint64_t AllocatedBytes(const std::filesystem::path& path);
 #else
 // Whether the file carries the hidden attribute.
 bool IsHidden(const std::filesystem::path& path);

@@ -63,4 +63,9 @@ std::uint32_t PermissionBits(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFFFFFFu;
 }
 
+std::uint64_t AllocatedBytes(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_blocks) * 512 : ~std::uint64_t{0};
+}
+
 }  // namespace testing_support
