@@ -52,7 +52,7 @@ report_times() {
 configure_and_build() {  # dir, cmake args...
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -DZ8X_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  cmake --build "$dir" -j"$jobs" ${build_target:+--target "$build_target"}
 }
 
 release_stage() {
@@ -82,7 +82,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -j"$jobs" --output-on-failure
 
 step "ThreadSanitizer build and threaded tests"
-configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DZ8X_SANITIZE=thread -DZ8X_BUILD_BENCH=OFF
+build_target=z8x_threaded_tests \
+  configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DZ8X_SANITIZE=thread -DZ8X_BUILD_BENCH=OFF
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan -j"$jobs" -L threaded --output-on-failure
 
