@@ -1,6 +1,7 @@
 #include "codec/file_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <optional>
@@ -177,7 +178,7 @@ PassResult CopyTransformed(File& source, File& sink, std::uint64_t size, ChunkFe
         if (auto ec = source.Seek(size)) return Fail(PassError::Read, ec);
     }
 
-    std::byte probe[1];
+    std::array<std::byte, 1> probe;
     std::size_t extra = 0;
     if (auto ec = source.Read(probe, extra)) return Fail(PassError::Read, ec);
     std::uint64_t sizeNow = 0;

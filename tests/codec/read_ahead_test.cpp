@@ -6,15 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "support/sandbox.h"
+#include "support/wait_until.h"
 
 #ifndef _WIN32
 #include <cstdlib>
@@ -71,6 +74,19 @@ std::optional<std::size_t> ThreadCount() {
     if (!ec) return n;
 #endif
     return std::nullopt;
+}
+
+// The count before a pass. A thread comes and goes first: a sanitizer starts
+// a thread of its own along with a program's first.
+std::optional<std::size_t> ThreadsBeforeAPass() {
+    std::thread([] {}).join();
+    return ThreadCount();
+}
+
+// Whether the count is back to `before`: a joined thread may still be listed
+// for a moment after the join returns, one that was not stays.
+bool NoThreadLeft(std::optional<std::size_t> before) {
+    return WaitUntil([&] { return ThreadCount() == before; }, std::chrono::seconds(10));
 }
 
 // `size` bytes of pattern, with a hole of `hole` bytes (zeros) at `holeAt`
@@ -148,7 +164,7 @@ TEST(ReadAhead, APassEndedPartWayLeavesNothingAndNoThread) {
          PassError::SourceChanged},
 #endif
     };
-    const std::optional<std::size_t> threadsBefore = ThreadCount();
+    const std::optional<std::size_t> threadsBefore = ThreadsBeforeAPass();
     for (const auto& [what, act, error] : cases) {
         SCOPED_TRACE(what);
         Sandbox box;
@@ -158,7 +174,7 @@ TEST(ReadAhead, APassEndedPartWayLeavesNothingAndNoThread) {
         std::stop_source stop;
         AfterFirstRequest observer([&] { act(source, stop); });
         EXPECT_EQ(Pass(source, box / "big.bin.z8x", 64 << 10, true, &observer, stop.get_token()).error, error);
-        EXPECT_EQ(ThreadCount(), threadsBefore);
+        EXPECT_TRUE(NoThreadLeft(threadsBefore));
         EXPECT_TRUE(ReadFile(box / "big.bin.z8x") == PatternBytes(10, 5));
         EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"big.bin", "big.bin.z8x"}));
     }
@@ -172,10 +188,10 @@ TEST(ReadAhead, AWriteThatFailsMidPassIsAWriteErrorAndLeavesNothing) {
     WriteFile(box / "src.bin.z8x", PatternBytes(10, 8));
     // In a child whose files may not grow past half the source.
     const int status = RunWithFileSizeLimit(2 * kReadAheadFrom, [&] {
-        const std::optional<std::size_t> threadsBefore = ThreadCount();
+        const std::optional<std::size_t> threadsBefore = ThreadsBeforeAPass();
         const PassResult result = Pass(source, box / "src.bin.z8x", kPassRequestSize, true);
         if (result.error != PassError::Write || result.os != std::errc::file_too_large) return 1;
-        return ThreadCount() == threadsBefore ? 0 : 2;
+        return NoThreadLeft(threadsBefore) ? 0 : 2;
     });
     EXPECT_EQ(status, 0) << "1: not the write's failure, 2: a thread left behind";
     EXPECT_TRUE(ReadFile(box / "src.bin.z8x") == PatternBytes(10, 8));
@@ -197,11 +213,11 @@ TEST(ReadAhead, AReadThatFailsMidPassIsAReadErrorAndLeavesNothing) {
     MakeSource(box / "root" / "src.bin", size);
     PassthroughMount mount(Z8X_FAILING_FS, box / "root", box / "mnt", {std::to_string(size / 2)});
     ASSERT_TRUE(mount.mounted());
-    const std::optional<std::size_t> threadsBefore = ThreadCount();
+    const std::optional<std::size_t> threadsBefore = ThreadsBeforeAPass();
     const PassResult result = Pass(box / "mnt" / "src.bin", box / "mnt" / "src.bin.z8x", kPassRequestSize, true);
     EXPECT_EQ(result.error, PassError::Read);
     EXPECT_EQ(result.os, std::errc::io_error);
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_TRUE(NoThreadLeft(threadsBefore));
     EXPECT_EQ(ListFolder(box / "mnt"), std::vector<std::string>{"src.bin"});
 }
 #endif
