@@ -122,7 +122,7 @@ TEST(ReadAhead, WritesTheBytesAndReportsTheProgressOfOneThread) {
         {"odd requests", kReadAheadFrom + 1, 4099, 0, 0},
         {"a request per ring buffer and a little more", kReadAheadFrom, kReadAheadFrom / 4 - 1, 0, 0},
         {"one byte past a block", kBlock + 1, kPassRequestSize, 0, 0},
-        {"requests across block boundaries", 2 * kBlock + 12345, (1 << 20) + 7, 0, 0},
+        {"requests across the block boundary", kBlock + (3 << 20) + 12345, (1 << 20) + 7, 0, 0},
         {"a hole across the boundary", kBlock + (8 << 20), kPassRequestSize, kBlock - (3 << 20), 5 << 20},
         {"a hole to the end", kBlock + 5, 1 << 20, 6 << 20, kBlock + 5 - (6 << 20)},
         {"the largest request read ahead", 3 * kLargestReadAheadRequest + 1, kLargestReadAheadRequest, 0, 0},
