@@ -1,5 +1,5 @@
 // Where reading ahead on a second thread starts to pay: one file pass over
-// files of 256 KiB to 32 MiB, hot in the page cache, on one thread and reading
+// files of 256 KiB to 256 MiB, hot in the page cache, on one thread and reading
 // ahead, in the same process (so no process start hides the thread's cost).
 // The file sits in $TMPDIR, else /tmp; run with TMPDIR=/dev/shm for tmpfs.
 
@@ -52,7 +52,7 @@ void BM_Pass(benchmark::State& state) {
 }
 BENCHMARK(BM_Pass)
     ->ArgNames({"bytes", "threads"})
-    ->ArgsProduct({{256 << 10, 1 << 20, 2 << 20, 4 << 20, 8 << 20, 32 << 20}, {1, 2}})
+    ->ArgsProduct({{256 << 10, 1 << 20, 4 << 20, 16 << 20, 64 << 20, 256 << 20}, {1, 2}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
