@@ -1,6 +1,9 @@
-// One file pass with a chosen request size and pause, for bench/run to time:
-//   z8x_pass_bench REQUEST_BYTES PAUSE_MS SOURCE DESTINATION
-// 50000000 10 is the window's pass; 262144 0 the command line's.
+// One file pass with a chosen request size and pause, for bench/run and
+// bench/read-ahead to time:
+//   z8x_pass_bench REQUEST_BYTES PAUSE_MS SOURCE DESTINATION [THREADS]
+// 262144 10 is the window's pass; 262144 0 the command line's. THREADS 1
+// keeps the pass on one thread (no reading ahead); 2, the default, lets it
+// read ahead as the program does.
 
 #include <charconv>
 #include <cstdio>
@@ -20,13 +23,16 @@ bool ParseCount(std::string_view text, std::size_t& value) {
 int main(int argc, char** argv) {
     std::size_t request = 0;
     std::size_t pause = 0;
-    if (argc != 5 || !ParseCount(argv[1], request) || !ParseCount(argv[2], pause) || request == 0) {
-        std::fprintf(stderr, "usage: z8x_pass_bench REQUEST_BYTES PAUSE_MS SOURCE DESTINATION\n");
+    std::size_t threads = 2;
+    if ((argc != 5 && argc != 6) || !ParseCount(argv[1], request) || !ParseCount(argv[2], pause) || request == 0 ||
+        (argc == 6 && (!ParseCount(argv[5], threads) || threads < 1 || threads > 2))) {
+        std::fprintf(stderr, "usage: z8x_pass_bench REQUEST_BYTES PAUSE_MS SOURCE DESTINATION [1|2]\n");
         return 2;
     }
     PassOptions options;
     options.requestSize = request;
     options.blockPause = std::chrono::milliseconds{pause};
+    options.readAhead = threads == 2;
     const PassResult result = RunFilePass(Direction::Scramble, argv[3], argv[4], options);
     if (!result.ok()) {
         std::fprintf(stderr, "z8x_pass_bench: %s: %s\n", DescribePassError(result.error), result.os.message().c_str());

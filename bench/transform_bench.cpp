@@ -80,7 +80,7 @@ BENCHMARK(BM_OutOfPlace<RestoreBytes>)->Name("BM_Restore")->Unit(benchmark::kMil
 
 // As the command line uses it: one request in place, within the CPU caches.
 void BM_TransformAtInPlaceCliRequest(benchmark::State& state) {
-    constexpr std::size_t kRequest = kCliRequestSize;
+    constexpr std::size_t kRequest = kPassRequestSize;
     Buffers buffers;
     const std::span<std::byte> chunk = buffers.sink().first(kRequest);
     std::uint64_t offset = 0;

@@ -38,6 +38,9 @@ int RunWindowPass(Direction direction, const std::filesystem::path& path, std::s
     try {
         ControlsProgress progress;
         PassOptions options;
+        // The bar and the pause still go by 50,000,000-byte blocks; within one,
+        // small requests keep the buffer in the CPU's caches.
+        options.requestSize = kPassRequestSize;
         options.blockPause = kWindowBlockPause;
         options.stop = std::move(stop);
         options.observer = &progress;

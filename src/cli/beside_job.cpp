@@ -80,7 +80,7 @@ void WriteBeside(const Target& source, Direction direction, bool force, Reporter
     std::stop_source stop;
     CliObserver observer(reporter.Progress(source.display), stop);
     PassOptions pass;
-    pass.requestSize = kCliRequestSize;
+    pass.requestSize = kPassRequestSize;
     pass.blockPause = std::chrono::milliseconds{0};
     pass.stop = stop.get_token();
     pass.observer = &observer;

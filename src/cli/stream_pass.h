@@ -11,13 +11,6 @@
 #include "byte_streams.h"
 #include "codec/file_pass.h"
 
-// Bytes per read and write, for streams and for the command line's file passes.
-// Each request passes through the CPU's L2 cache three times (read, transform,
-// write). On a quiet machine 256 KiB and 1 MiB both keep pace with cp; with
-// another process busy, 1 MiB (a whole L2 here) fell to 1.7 x cp's time and
-// 256 KiB stayed near 1.1 x (docs/PERFORMANCE.md).
-inline constexpr std::size_t kCliRequestSize = std::size_t{256} << 10;
-
 // Fills `buffer` unless the input ends first; `got` tells how much arrived.
 using ReadChunk = std::function<std::error_code(std::span<std::byte> buffer, std::size_t& got)>;
 

@@ -1,10 +1,15 @@
 #include "codec/file_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 
+#include "codec/read_ahead.h"
+#include "codec/source_chunks.h"
 #include "platform/errors.h"
 #include "platform/file.h"
 
@@ -63,64 +68,119 @@ private:
     PassObserver& observer_;
 };
 
-// Reads, transforms and writes the data from `progress`'s offset to `end`.
-PassResult CopyRange(Direction direction, File& source, File& sink, std::uint64_t end, std::span<std::byte> buffer,
-                     const PassOptions& options, Progress& progress) {
-    while (progress.offset() < end) {
-        if (options.stop.stop_requested()) return Fail(PassError::Stopped);
-        const std::uint64_t offset = progress.offset();
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - offset));
-        const auto chunk = buffer.first(want);
-        std::size_t got = 0;
-        if (auto ec = source.Read(chunk, got)) return Fail(PassError::Read, ec);
-        if (got != want) return Fail(PassError::SourceChanged);
-        // The offset counts every byte, holes included: it picks the key.
-        TransformAt(direction, offset, chunk);
-        if (auto ec = sink.Write(chunk)) return Fail(PassError::Write, ec);
-        if (!progress.AdvanceTo(offset + want)) return Fail(PassError::Stopped);
+// The writing half of a pass: takes the chunks in the source's order, skips
+// the holes before them, writes them and moves the progress on.
+class ChunkWriter {
+public:
+    ChunkWriter(File& sink, std::uint64_t size, const PassOptions& options, PassObserver& observer)
+        : sink_(sink), size_(size), options_(options), progress_(size, options, observer) {}
+
+    // False once the pass is over: `result` then says how it ended.
+    bool Take(const Chunk& chunk, std::span<const std::byte> bytes, PassResult& result) {
+        const std::uint64_t at = chunk.kind == Chunk::Kind::End ? size_ : chunk.offset;
+        if (at > progress_.offset()) {
+            if (options_.stop.stop_requested() || !progress_.AdvanceTo(at)) return Over(result, PassError::Stopped);
+            if (!skipped_) sink_.AllowHoles();
+            skipped_ = true;
+            if (at != size_) {
+                if (auto ec = sink_.Seek(at)) return Over(result, PassError::Write, ec);
+            }
+        }
+        switch (chunk.kind) {
+            case Chunk::Kind::End: result = {}; return false;
+            case Chunk::Kind::Failed: result = chunk.failure; return false;
+            case Chunk::Kind::Data: break;
+        }
+        if (options_.stop.stop_requested()) return Over(result, PassError::Stopped);
+        if (auto ec = sink_.Write(bytes)) return Over(result, PassError::Write, ec);
+        if (!progress_.AdvanceTo(chunk.offset + chunk.length)) return Over(result, PassError::Stopped);
+        return true;
     }
-    return {};
-}
+    // Whether a hole was left unwritten, so the length must be set at the end.
+    bool skipped() const { return skipped_; }
+
+private:
+    static bool Over(PassResult& result, PassError error, std::error_code os = {}) {
+        result = Fail(error, os);
+        return false;
+    }
+    File& sink_;
+    std::uint64_t size_;
+    const PassOptions& options_;
+    Progress progress_;
+    bool skipped_ = false;
+};
+
+// Where the chunks come from: a thread reading ahead, or, for small files and
+// single cores, this thread, a request at a time.
+class ChunkFeed {
+public:
+    ChunkFeed(SourceChunks& chunks, std::uint64_t size, const PassOptions& options) : chunks_(chunks) {
+        const std::size_t request = std::max<std::size_t>(options.requestSize, 1);
+        if (ReadsAhead(size, request, options)) {
+            try {
+                ahead_.emplace(chunks, request);
+                return;
+            } catch (const std::bad_alloc&) {
+            } catch (const std::system_error&) {
+            }
+        }
+        // No bigger than the file: many small files must not each map and
+        // fault in a buffer of the full request size.
+        bufferSize_ = static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, request));
+        try {
+            buffer_ = std::make_unique_for_overwrite<std::byte[]>(bufferSize_);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    bool ready() const { return ahead_ || buffer_; }
+
+    Chunk Next(std::span<const std::byte>& bytes) {
+        if (ahead_) return ahead_->Next(bytes);
+        const Chunk chunk = chunks_.Next({buffer_.get(), bufferSize_});
+        bytes = {buffer_.get(), chunk.length};
+        return chunk;
+    }
+    // Joins the reading thread, so the source is this thread's again.
+    void Finish() { ahead_.reset(); }
+
+private:
+    static bool ReadsAhead(std::uint64_t size, std::size_t request, const PassOptions& options) {
+        if (!options.readAhead || size < kReadAheadFrom || request > kLargestReadAheadRequest) return false;
+        // Reading ahead on the one core there is would only take turns with the writing.
+        static const bool secondCore = std::thread::hardware_concurrency() >= 2;
+        return secondCore;
+    }
+    SourceChunks& chunks_;
+    std::optional<ReadAhead> ahead_;
+    std::size_t bufferSize_ = 0;
+    std::unique_ptr<std::byte[]> buffer_;
+};
 
 // Reads, transforms and writes every byte, skipping holes where the source
 // may have them, then checks that the source did not grow.
-PassResult CopyTransformed(Direction direction, File& source, File& sink, const z8x::platform::SourceStamp& stamp,
-                           std::span<std::byte> buffer, const PassOptions& options, PassObserver& observer) {
-    const std::uint64_t size = stamp.size;
-    Progress progress(size, options, observer);
-    bool skipped = false;
-    while (progress.offset() < size) {
-        std::uint64_t dataStart = progress.offset();
-        std::uint64_t dataEnd = size;
-        if (stamp.mayHaveHoles) {
-            if (auto ec = source.NextData(progress.offset(), size, dataStart, dataEnd)) {
-                return Fail(PassError::Read, ec);
-            }
-        }
-        if (dataStart > progress.offset()) {
-            if (options.stop.stop_requested() || !progress.AdvanceTo(dataStart)) return Fail(PassError::Stopped);
-            if (!skipped) sink.AllowHoles();
-            skipped = true;
-            if (dataStart == size) break;
-            if (auto ec = sink.Seek(dataStart)) return Fail(PassError::Write, ec);
-        }
-        if (stamp.mayHaveHoles) {
-            if (auto ec = source.Seek(dataStart)) return Fail(PassError::Read, ec);
-        }
-        if (auto result = CopyRange(direction, source, sink, dataEnd, buffer, options, progress); !result.ok()) {
-            return result;
-        }
+PassResult CopyTransformed(File& source, File& sink, std::uint64_t size, ChunkFeed& feed, const PassOptions& options,
+                           PassObserver& observer) {
+    ChunkWriter writer(sink, size, options, observer);
+    PassResult result;
+    for (;;) {
+        std::span<const std::byte> bytes;
+        const Chunk chunk = feed.Next(bytes);
+        if (!writer.Take(chunk, bytes, result)) break;
     }
+    feed.Finish();
+    if (!result.ok()) return result;
     // The partial last block is written but does not advance the bar.
     observer.BlocksDone(size / SCRAMBLE_BLOCK_SIZE);
-    if (skipped) {
+    if (writer.skipped()) {
         // A hole at the end has no data to end on: the length says it.
         if (auto ec = sink.Resize(size)) return Fail(PassError::Write, ec);
         if (auto ec = source.Seek(size)) return Fail(PassError::Read, ec);
     }
 
+    std::array<std::byte, 1> probe;
     std::size_t extra = 0;
-    if (auto ec = source.Read(buffer.first(1), extra)) return Fail(PassError::Read, ec);
+    if (auto ec = source.Read(probe, extra)) return Fail(PassError::Read, ec);
     std::uint64_t sizeNow = 0;
     if (auto ec = source.Size(sizeNow)) return Fail(PassError::Read, ec);
     if (extra != 0 || sizeNow != size) return Fail(PassError::SourceChanged);
@@ -224,20 +284,13 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     if (auto ec = PendingFile::Create(destination, stamp, out)) return Fail(PassError::TemporaryCreate, ec);
 
     const std::uint64_t size = stamp.size;
-    std::unique_ptr<std::byte[]> buffer;
-    // No bigger than the file: many small files must not each map and fault
-    // in a buffer of the full request size.
-    const std::size_t bufferSize =
-        static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, std::max<std::size_t>(options.requestSize, 1)));
-    try {
-        buffer = std::make_unique_for_overwrite<std::byte[]>(bufferSize);
-    } catch (const std::bad_alloc&) {
-        return Fail(PassError::NoMemory, std::make_error_code(std::errc::not_enough_memory));
-    }
     if (size > kSequentialHintFrom) in.AdviseSequential();
+    SourceChunks chunks(direction, in, stamp, options.stop);
+    ChunkFeed feed(chunks, size, options);
+    if (!feed.ready()) return Fail(PassError::NoMemory, std::make_error_code(std::errc::not_enough_memory));
 
     observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
-    PassResult result = CopyTransformed(direction, in, out.file(), stamp, {buffer.get(), bufferSize}, options, observer);
+    PassResult result = CopyTransformed(in, out.file(), size, feed, options, observer);
     if (result.ok()) result = Commit(out, heldDestination, destinationExists, destination, options);
     observer.BlocksDone(0);
     return result;

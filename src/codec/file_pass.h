@@ -52,9 +52,27 @@ public:
     virtual void BytesDone(std::uint64_t done, std::uint64_t total) { (void)done, (void)total; }
 };
 
+// Bytes per read and write, for the window and the command line alike (the
+// window's bar and pauses still go by 50,000,000-byte blocks). Each request
+// passes through the CPU's L2 cache three times (read, transform, write). On a
+// quiet machine 256 KiB and 1 MiB both keep pace with cp; with another process
+// busy, 1 MiB (a whole L2 here) fell to 1.7 x cp's time and 256 KiB stayed
+// near 1.1 x (docs/PERFORMANCE.md).
+inline constexpr std::size_t kPassRequestSize = std::size_t{256} << 10;
+
+// Files from this size on are read ahead on a second thread (PassOptions::
+// readAhead); below it, starting a thread costs more than it saves.
+inline constexpr std::uint64_t kReadAheadFrom = std::uint64_t{4} << 20;
+// Larger requests are not read ahead: the ring would hold several of them.
+inline constexpr std::size_t kLargestReadAheadRequest = std::size_t{4} << 20;
+
 struct PassOptions {
-    // Bytes per read and write; also the size of the one working buffer.
-    std::size_t requestSize = SCRAMBLE_BLOCK_SIZE;
+    // Bytes per read and write; also the size of each working buffer.
+    std::size_t requestSize = kPassRequestSize;
+    // Read and transform on a second thread while this one writes, for files
+    // of kReadAheadFrom bytes or more where the machine has a second core.
+    // The bytes written, the progress and every failure are the same either way.
+    bool readAhead = true;
     // After each whole block; none unless the caller asks for one.
     std::chrono::milliseconds blockPause{0};
     // Looked at before every request: a stopped pass leaves no trace.

@@ -14,9 +14,8 @@
 #ifndef _WIN32
 #include <cstdlib>
 #include <string>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
+#include "passthrough_mount.h"
 #include "support/os_helpers.h"
 #endif
 
@@ -78,34 +77,6 @@ TEST(KilledPass, LeavesTheFolderAsItWasOnEveryFileSystem) {
     }
 }
 
-// A mount of tools/passthrough_fs.py: ROOT seen at MOUNTPOINT through FUSE,
-// which has no unnamed files.
-class PassthroughMount {
-public:
-    PassthroughMount(const fs::path& root, const fs::path& at)
-        : at_(at), server_("/usr/bin/python3", {Z8X_PASSTHROUGH_FS, root, at}) {
-        mounted_ = server_.Started() && WaitUntil([&] { return IsMountPoint() || !server_.Running(); }) &&
-                   IsMountPoint();
-    }
-    ~PassthroughMount() {
-        ::umount2(at_.c_str(), MNT_DETACH);
-        server_.Wait();
-    }
-    PassthroughMount(const PassthroughMount&) = delete;
-    PassthroughMount& operator=(const PassthroughMount&) = delete;
-    bool mounted() const { return mounted_; }
-
-private:
-    bool IsMountPoint() const {
-        struct stat here {}, parent {};
-        return ::stat(at_.c_str(), &here) == 0 && ::stat(at_.parent_path().c_str(), &parent) == 0 &&
-               here.st_dev != parent.st_dev;
-    }
-    fs::path at_;
-    ChildProcess server_;
-    bool mounted_ = false;
-};
-
 std::vector<std::string> PendingFilesIn(const fs::path& folder) {
     std::vector<std::string> pending;
     for (const auto& name : ListFolder(folder)) {
@@ -126,7 +97,7 @@ TEST(KilledPass, OnAFileSystemWithoutUnnamedFilesTheNextPassRemovesWhatItLeft) {
     Sandbox box;
     fs::create_directories(box / "root");
     fs::create_directories(box / "mnt");
-    PassthroughMount mount(box / "root", box / "mnt");
+    PassthroughMount mount(Z8X_PASSTHROUGH_FS, box / "root", box / "mnt");
     ASSERT_TRUE(mount.mounted());
     const fs::path source = MakeBigFile(box / "mnt");
     WriteFile(box / "mnt" / "small.txt", PatternBytes(1000));
