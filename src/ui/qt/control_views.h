@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <vector>
 
 #include "controls/shared_controls.h"
 
@@ -54,6 +55,10 @@ private:
 // Rows carry their entry's identity (file_list.h), so the window removes
 // entries by identity; an entry whose file failed shows a warning mark, and its
 // tooltip and accessible description say why and how often.
+//
+// A refresh compares identities only and changes just the rows that came or
+// went, a run of them at a time: its cost follows the change, not the length
+// of the queue, and the rows left (the selection among them) stay as they are.
 class ListBoxView final : public ControlView {
     Q_OBJECT
 public:
@@ -63,10 +68,14 @@ protected:
     void Refresh() override;
 
 private:
+    void RemoveRows(int row, int count);
+    // Inserts the rows of `entries` at `row`; returns how many.
+    int InsertRows(int row, const std::vector<const CListBox::Entry*>& entries);
     void ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry);
 
     CListBox& list_;
     QListWidget* widget_;
+    std::vector<CListBox::RowKey> shown_;  // what each row of the widget shows
 };
 
 class ProgressView final : public ControlView {
