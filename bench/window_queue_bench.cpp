@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +36,14 @@ long StatusKib(std::string_view field) {
     return -1;
 }
 
+// CPU seconds of the whole process, both threads: on a shared machine the
+// wall-clock time also holds what others ran meanwhile.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -45,12 +56,16 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    QList<QUrl> urls;
-    for (const auto& item : std::filesystem::directory_iterator(folder)) {
-        if (item.is_regular_file()) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(item.path().string())));
+    auto mime = std::make_unique<QMimeData>();
+    qsizetype count = 0;
+    {
+        QList<QUrl> urls;
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            if (item.is_regular_file()) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(item.path().string())));
+        }
+        count = urls.size();
+        mime->setUrls(urls);
     }
-    QMimeData mime;
-    mime.setUrls(urls);
 
     CZ8X33Dlg dlg;
     dlg.show();
@@ -59,12 +74,18 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer clock;
     clock.start();
-    dlg.OnDropFiles(&mime);
-    while (list->count() != urls.size()) QCoreApplication::processEvents();
+    double cpu = CpuSeconds();
+    dlg.OnDropFiles(mime.get());
+    while (list->count() != count) QCoreApplication::processEvents();
     list->viewport()->repaint();
     const double addSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    std::printf("files=%lld add_seconds=%.3f rss_kib=%ld\n", static_cast<long long>(urls.size()), addSeconds,
-                StatusKib("VmRSS:"));
+    const double addCpu = CpuSeconds() - cpu;
+    // The drop's data goes with the drop; what stays is the list. Freed heap is
+    // handed back first, so the resident size is what the process holds.
+    mime.reset();
+    malloc_trim(0);
+    std::printf("files=%lld add_seconds=%.3f add_cpu=%.3f rss_kib=%ld heap_kib=%zu\n", static_cast<long long>(count),
+                addSeconds, addCpu, StatusKib("VmRSS:"), mallinfo2().uordblks / 1024);
 
     if (run) {
         QTimer poll;
@@ -75,11 +96,12 @@ int main(int argc, char* argv[]) {
             }
         });
         clock.restart();
+        cpu = CpuSeconds();
         dlg.OnBnClickedStart();
         poll.start();
         app.exec();
-        std::printf("run_seconds=%.3f peak_rss_kib=%ld\n", static_cast<double>(clock.nsecsElapsed()) / 1e9,
-                    StatusKib("VmHWM:"));
+        std::printf("run_seconds=%.3f run_cpu=%.3f peak_rss_kib=%ld\n", static_cast<double>(clock.nsecsElapsed()) / 1e9,
+                    CpuSeconds() - cpu, StatusKib("VmHWM:"));
     }
     StopWorker();
     JoinWorker(std::chrono::seconds(10));

@@ -40,6 +40,12 @@ std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
     plan.Add(RowEdit::Kind::Keep, head, 0);
     const std::size_t shownEnd = shown.size() - tail;
     const std::size_t wantedEnd = wanted.size() - tail;
+    if (shownEnd == head || wantedEnd == head) {  // only new rows, or only rows gone
+        plan.Add(RowEdit::Kind::Remove, shownEnd - head, 0);
+        plan.Add(RowEdit::Kind::Insert, wantedEnd - head, head);
+        plan.Add(RowEdit::Kind::Keep, tail, wantedEnd);
+        return plan.Take();
+    }
     std::unordered_set<CListBox::EntryId> staying;
     staying.reserve(wantedEnd - head);
     for (std::size_t j = head; j < wantedEnd; ++j) staying.insert(wanted[j].id);

@@ -1,6 +1,7 @@
 #include "ui/qt/control_views.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStyle>
-#include <unordered_map>
 
 #include "app/row_look.h"
 #include "controls/row_edits.h"
@@ -28,7 +28,23 @@ Text FromQString(const QString& text) {
     return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-ControlView::ControlView(SharedControl& control) : control_(control) {}
+namespace {
+
+// A refresh shorter than this never delays the next one (a queue of a few
+// hundred entries, and everything the tests drive).
+constexpr qint64 kSlowRefreshNs = 1'000'000;
+// After a slow one, the next waits this many times its length, within these bounds.
+constexpr qint64 kQuietFactor = 8;
+constexpr qint64 kMinQuietNs = 16'000'000;
+constexpr qint64 kMaxQuietNs = 250'000'000;
+
+}  // namespace
+
+ControlView::ControlView(SharedControl& control) : control_(control) {
+    clock_.start();
+    later_.setSingleShot(true);
+    connect(&later_, &QTimer::timeout, this, &ControlView::RefreshQueued);
+}
 
 ControlView::~ControlView() { Detach(); }
 
@@ -52,9 +68,18 @@ void ControlView::Post() {
 }
 
 void ControlView::RefreshQueued() {
+    const qint64 now = clock_.nsecsElapsed();
+    if (now < quietUntilNs_) {
+        // Still pending: later changes join this refresh.
+        later_.start(static_cast<int>((quietUntilNs_ - now) / 1'000'000) + 1);
+        return;
+    }
     // Cleared before reading, so a change made during Refresh posts again.
     pending_.store(false);
-    if (attached_) Refresh();
+    if (!attached_) return;
+    Refresh();
+    const qint64 took = clock_.nsecsElapsed() - now;
+    quietUntilNs_ = took < kSlowRefreshNs ? 0 : now + took + std::clamp(took * kQuietFactor, kMinQuietNs, kMaxQuietNs);
 }
 
 ListBoxView::ListBoxView(CListBox& control, QListWidget* widget) : ControlView(control), list_(control), widget_(widget) {}
@@ -77,12 +102,11 @@ void ListBoxView::Refresh() {
         if (edit.kind == RowEdit::Kind::Keep) row += edit.count;
     }
     const std::vector<CListBox::Entry> fetched = list_.EntriesWith(needed);
-    std::unordered_map<CListBox::EntryId, const CListBox::Entry*> byId;
-    byId.reserve(fetched.size());
-    for (const CListBox::Entry& entry : fetched) byId.emplace(entry.id, &entry);
-    const auto find = [&byId](CListBox::EntryId id) {
-        const auto found = byId.find(id);
-        return found == byId.end() ? nullptr : found->second;
+    // `fetched` follows `needed`, which follows the rows.
+    auto next = fetched.begin();
+    const auto find = [&](CListBox::EntryId id) -> const CListBox::Entry* {
+        if (next == fetched.end() || next->id != id) return nullptr;
+        return &*next++;
     };
 
     int at = 0;
@@ -153,8 +177,7 @@ void ListBoxView::ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry)
     const RowLook look = RowLookOf(entry);
     item->setData(kFailuresRole, entry.failures);
     // A row with no note shares its text's string for the tooltip.
-    const QString tooltip = ToQString(look.tooltip);
-    item->setToolTip(tooltip == item->text() ? item->text() : tooltip);
+    item->setToolTip(look.tooltip == entry.text ? item->text() : ToQString(look.tooltip));
     if (!look.description.empty() || item->data(Qt::AccessibleDescriptionRole).isValid()) {
         item->setData(Qt::AccessibleDescriptionRole, ToQString(look.description));
     }

@@ -5,10 +5,14 @@
 // A control tells its view of every change on the thread that made it, often
 // the worker. The view's callback only posts one queued call to itself (bursts
 // coalesce behind a pending flag); the UI thread then reads the control's state
-// and updates the widget. Nothing here waits for the worker, and the worker
+// and updates the widget. A refresh that took long (a list of 100,000 entries)
+// lets the next one wait a few frames, so that a run's stream of changes
+// costs the UI thread a small share of its time whatever the length. Nothing here waits for the worker, and the worker
 // never touches a widget.
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <vector>
 
@@ -50,6 +54,9 @@ private:
     SharedControl& control_;
     std::atomic<bool> pending_{false};
     bool attached_ = false;
+    QElapsedTimer clock_;
+    qint64 quietUntilNs_ = 0;  // on clock_; no refresh before it
+    QTimer later_;
 };
 
 // Rows carry their entry's identity (file_list.h), so the window removes
