@@ -31,18 +31,49 @@ bool ListOrderLess(const Text& a, const Text& b) {
     return a < b;
 }
 
+bool CListBox::KeyOrder::operator()(const Key& a, const Key& b) const {
+    const auto folded = FoldedOrder(a.text, b.text);
+    if (folded != 0) return folded < 0;
+    if (a.text != b.text) return a.text < b.text;
+    return a.id < b.id;
+}
+
+CListBox::Entry CListBox::EntryOf(Tree::const_iterator at) {
+    return Entry{at->first.id, at->first.text, at->second.failures, at->second.reason};
+}
+
+CListBox::Tree::iterator CListBox::InsertLocked(const Text& text) {
+    // A new identity is the largest: after equal texts, so a path dropped
+    // twice keeps its drop order.
+    const auto at = entries_.insert({Key{text, nextId_}, Notes{}}).first;
+    byId_.emplace(nextId_++, at);
+    return at;
+}
+
+void CListBox::EraseLocked(Tree::iterator at) {
+    ForgetLocked(at->first.id);
+    if (at->second.failures > 0) --failing_;
+    byId_.erase(at->first.id);
+    entries_.erase(at);
+}
+
 int CListBox::AddString(const Text& text) {
     int index = 0;
     {
         std::lock_guard lock(stateMutex_);
-        // After equal entries, so a path dropped twice keeps its drop order.
-        const auto at = std::upper_bound(entries_.begin(), entries_.end(), text,
-                                         [](const Text& t, const Entry& e) { return ListOrderLess(t, e.text); });
-        index = static_cast<int>(at - entries_.begin());
-        entries_.insert(at, Entry{nextId_++, text, 0, {}});
+        index = static_cast<int>(entries_.order_of_key(InsertLocked(text)->first));
     }
     NotifyChanged();
     return index;
+}
+
+void CListBox::AddStrings(const std::vector<Text>& texts) {
+    if (texts.empty()) return;
+    {
+        std::lock_guard lock(stateMutex_);
+        for (const Text& text : texts) InsertLocked(text);
+    }
+    NotifyChanged();
 }
 
 int CListBox::GetCount() const {
@@ -60,7 +91,7 @@ bool CListBox::GetText(int index, Text& text) const {
 std::optional<CListBox::Entry> CListBox::GetEntry(int index) const {
     std::lock_guard lock(stateMutex_);
     if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return std::nullopt;
-    return entries_[static_cast<std::size_t>(index)];
+    return EntryOf(entries_.find_by_order(static_cast<std::size_t>(index)));
 }
 
 int CListBox::DeleteString(int index) {
@@ -68,8 +99,7 @@ int CListBox::DeleteString(int index) {
     {
         std::lock_guard lock(stateMutex_);
         if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return -1;
-        ForgetLocked(entries_[static_cast<std::size_t>(index)].id);
-        entries_.erase(entries_.begin() + index);
+        EraseLocked(entries_.find_by_order(static_cast<std::size_t>(index)));
         left = static_cast<int>(entries_.size());
     }
     NotifyChanged();
@@ -79,10 +109,9 @@ int CListBox::DeleteString(int index) {
 bool CListBox::DeleteEntry(EntryId id) {
     {
         std::lock_guard lock(stateMutex_);
-        const auto at = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
-        if (at == entries_.end()) return false;
-        ForgetLocked(id);
-        entries_.erase(at);
+        const auto found = byId_.find(id);
+        if (found == byId_.end()) return false;
+        EraseLocked(found->second);
     }
     NotifyChanged();
     return true;
@@ -94,23 +123,50 @@ std::vector<Text> CListBox::Snapshot() const {
     std::lock_guard lock(stateMutex_);
     std::vector<Text> texts;
     texts.reserve(entries_.size());
-    for (const auto& e : entries_) texts.push_back(e.text);
+    for (const auto& [key, notes] : entries_) texts.push_back(key.text);
     return texts;
 }
 
 std::vector<Text> CListBox::TextsLike(const Text& text) const {
     std::lock_guard lock(stateMutex_);
-    // The list's order puts texts equal but for case next to each other.
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), text,
-                               [](const Entry& e, const Text& t) { return FoldedOrder(e.text, t) < 0; });
+    // The list's order puts texts equal but for case next to each other, the
+    // one in capitals first.
+    Text first = text;
+    for (auto& c : first) {
+        if (c >= 'a' && c <= 'z') c = static_cast<Text::value_type>(c - 'a' + 'A');
+    }
     std::vector<Text> like;
-    for (; at != entries_.end() && FoldedOrder(at->text, text) == 0; ++at) like.push_back(at->text);
+    for (auto at = entries_.lower_bound(Key{first, 0}); at != entries_.end() && FoldedOrder(at->first.text, text) == 0;
+         ++at) {
+        like.push_back(at->first.text);
+    }
     return like;
 }
 
 std::vector<CListBox::Entry> CListBox::Entries() const {
     std::lock_guard lock(stateMutex_);
-    return entries_;
+    std::vector<Entry> entries;
+    entries.reserve(entries_.size());
+    for (auto at = entries_.begin(); at != entries_.end(); ++at) entries.push_back(EntryOf(at));
+    return entries;
+}
+
+std::vector<CListBox::RowKey> CListBox::Keys() const {
+    std::lock_guard lock(stateMutex_);
+    std::vector<RowKey> keys;
+    keys.reserve(entries_.size());
+    for (const auto& [key, notes] : entries_) keys.push_back(RowKey{key.id, notes.failures});
+    return keys;
+}
+
+std::vector<CListBox::Entry> CListBox::EntriesWith(const std::vector<EntryId>& ids) const {
+    std::lock_guard lock(stateMutex_);
+    std::vector<Entry> entries;
+    entries.reserve(ids.size());
+    for (const EntryId id : ids) {
+        if (const auto found = byId_.find(id); found != byId_.end()) entries.push_back(EntryOf(found->second));
+    }
+    return entries;
 }
 
 void CListBox::ResetContent() {
@@ -118,6 +174,8 @@ void CListBox::ResetContent() {
         std::lock_guard lock(stateMutex_);
         if (inHand_) ForgetLocked(*inHand_);
         entries_.clear();
+        byId_.clear();
+        failing_ = 0;
     }
     NotifyChanged();
 }
@@ -125,10 +183,11 @@ void CListBox::ResetContent() {
 bool CListBox::NoteFailure(EntryId id, const Text& reason) {
     {
         std::lock_guard lock(stateMutex_);
-        const auto at = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
-        if (at == entries_.end()) return false;
-        ++at->failures;
-        at->reason = reason;
+        const auto found = byId_.find(id);
+        if (found == byId_.end()) return false;
+        Notes& notes = found->second->second;
+        if (notes.failures++ == 0) ++failing_;
+        notes.reason = reason;
     }
     NotifyChanged();
     return true;
@@ -136,7 +195,7 @@ bool CListBox::NoteFailure(EntryId id, const Text& reason) {
 
 int CListBox::FailingCount() const {
     std::lock_guard lock(stateMutex_);
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.failures > 0; }));
+    return failing_;
 }
 
 void CListBox::HoldInHand(EntryId id, std::stop_source stop) {

@@ -6,8 +6,11 @@
 // every window can say why a file waits (app/row_look.h).
 
 #include <cstdint>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 #include <optional>
 #include <stop_token>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/shared_control.h"
@@ -23,8 +26,18 @@ public:
         Text reason;       // why the last one failed; empty until one did
     };
 
+    // What a view compares to see which rows came, went or changed their notes,
+    // without copying every path.
+    struct RowKey {
+        EntryId id = 0;
+        int failures = 0;
+        friend bool operator==(const RowKey&, const RowKey&) = default;
+    };
+
     // Inserts at the entry's sorted place; returns that index.
     int AddString(const Text& text);
+    // Many at once, one change for the view.
+    void AddStrings(const std::vector<Text>& texts);
     int GetCount() const;
     // False when `index` is not below the count; `text` is then left alone.
     bool GetText(int index, Text& text) const;
@@ -42,6 +55,9 @@ public:
     // look in the sorted list, not a walk over it.
     std::vector<Text> TextsLike(const Text& text) const;
     std::vector<Entry> Entries() const;
+    std::vector<RowKey> Keys() const;
+    // The entries with these identities, in the order asked; those gone are left out.
+    std::vector<Entry> EntriesWith(const std::vector<EntryId>& ids) const;
     void ResetContent();
 
     // One more failed attempt for the entry with this identity, and its reason.
@@ -58,10 +74,32 @@ public:
     void StopInHand();
 
 private:
+    // Ordered by text with ListOrderLess, equal texts in their adding order; a
+    // tree that also counts its nodes, so that an index is found from an entry
+    // and an entry from an index in a few steps, whatever the queue's length.
+    struct Key {
+        Text text;
+        EntryId id = 0;
+    };
+    struct KeyOrder {
+        bool operator()(const Key& a, const Key& b) const;
+    };
+    struct Notes {
+        int failures = 0;
+        Text reason;
+    };
+    using Tree = __gnu_pbds::tree<Key, Notes, KeyOrder, __gnu_pbds::rb_tree_tag,
+                                  __gnu_pbds::tree_order_statistics_node_update>;
+
+    Tree::iterator InsertLocked(const Text& text);
+    void EraseLocked(Tree::iterator at);
     // Under the state lock, for every removal.
     void ForgetLocked(EntryId id);
+    static Entry EntryOf(Tree::const_iterator at);
 
-    std::vector<Entry> entries_;
+    Tree entries_;
+    std::unordered_map<EntryId, Tree::iterator> byId_;
+    int failing_ = 0;
     EntryId nextId_ = 1;
     std::optional<EntryId> inHand_;
     std::stop_source inHandStop_{std::nostopstate};

@@ -269,6 +269,42 @@ TEST_F(DialogTest, TheSelectedEntryStaysSelectedWhenTheListChanges) {
     EXPECT_TRUE(List()->item(1)->isSelected());
 }
 
+// The worker takes a finished file's entry out by its identity; the selection
+// stays on the entry the user chose, or goes with it, so that a Delete right
+// after removes that entry or nothing, never the one that moved into its row.
+TEST_F(DialogTest, TheSelectionFollowsItsEntryWhenAnotherIsTakenOut) {
+    struct Case {
+        const char* name;
+        int selected;  // row of a.txt, b.txt, c.txt
+        int finished;
+        const char* selectedAfter;  // "" for none
+        QStringList afterDelete;
+    };
+    const Case cases[] = {
+        {"the selected file finished", 0, 0, "", {"b.txt", "c.txt"}},
+        {"the last row's file finished", 2, 2, "", {"a.txt", "b.txt"}},
+        {"a file above it finished", 1, 0, "b.txt", {"c.txt"}},
+        {"a file below it finished", 0, 2, "a.txt", {"b.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_listFiles.ResetContent();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) g_listFiles.AddString((box_ / name).native());
+        Flush();
+        List()->setCurrentRow(c.selected);
+        ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(c.finished)->id));
+        Flush();
+        const auto selected = List()->selectedItems();
+        EXPECT_EQ(selected.isEmpty() ? QString() : selected.front()->text(),
+                  *c.selectedAfter ? Q(box_ / c.selectedAfter) : QString());
+        QTest::keyClick(List(), Qt::Key_Delete);
+        Flush();
+        QStringList expected;
+        for (const QString& name : c.afterDelete) expected << Q(box_ / name.toStdString());
+        EXPECT_EQ(ListTexts(), expected);
+    }
+}
+
 TEST_F(DialogTest, ClosedDialogLetsGoOfTheControls) {
     dlg_.reset();
     // No view is left behind: changes now reach nothing, and nothing crashes.

@@ -5,11 +5,16 @@
 // A control tells its view of every change on the thread that made it, often
 // the worker. The view's callback only posts one queued call to itself (bursts
 // coalesce behind a pending flag); the UI thread then reads the control's state
-// and updates the widget. Nothing here waits for the worker, and the worker
+// and updates the widget. A refresh that took long (a list of 100,000 entries)
+// lets the next one wait a few frames, so that a run's stream of changes
+// costs the UI thread a small share of its time whatever the length. Nothing here waits for the worker, and the worker
 // never touches a widget.
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <atomic>
+#include <vector>
 
 #include "controls/shared_controls.h"
 
@@ -49,11 +54,18 @@ private:
     SharedControl& control_;
     std::atomic<bool> pending_{false};
     bool attached_ = false;
+    QElapsedTimer clock_;
+    qint64 quietUntilNs_ = 0;  // on clock_; no refresh before it
+    QTimer later_;
 };
 
 // Rows carry their entry's identity (file_list.h), so the window removes
 // entries by identity; an entry whose file failed shows a warning mark, and its
 // tooltip and accessible description say why and how often.
+//
+// A refresh compares identities only and changes just the rows that came or
+// went, a run of them at a time: its cost follows the change, not the length
+// of the queue, and the rows left (the selection among them) stay as they are.
 class ListBoxView final : public ControlView {
     Q_OBJECT
 public:
@@ -63,10 +75,14 @@ protected:
     void Refresh() override;
 
 private:
+    void RemoveRows(int row, int count);
+    // Inserts the rows of `entries` at `row`; returns how many.
+    int InsertRows(int row, const std::vector<const CListBox::Entry*>& entries);
     void ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry);
 
     CListBox& list_;
     QListWidget* widget_;
+    std::vector<CListBox::RowKey> shown_;  // what each row of the widget shows
 };
 
 class ProgressView final : public ControlView {

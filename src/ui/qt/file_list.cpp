@@ -53,6 +53,16 @@ void FileListWidget::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
+void FileListWidget::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    const QModelIndex current = currentIndex();
+    // A single-selection view would otherwise select the next row, and a
+    // Delete pressed right after the run finished a file would remove that one.
+    if (current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end) {
+        selectionModel()->clear();
+    }
+    QListWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
 QString PathItemDelegate::ShownText(QStyleOptionViewItem option, const QModelIndex& index) const {
     initStyleOption(&option, index);
     return option.text;

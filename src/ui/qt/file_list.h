@@ -2,7 +2,8 @@
 // The queue's list widget: each row is one shared-list entry (its identity in
 // kEntryIdRole), drawn with long paths shortened in the middle, a warning
 // mark on entries whose file failed, and a visible mark while it has the
-// keyboard focus. Delete asks to remove the selected entry.
+// keyboard focus. Delete asks to remove the selected entry; the selection
+// follows its entry, and goes when its entry goes.
 
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -30,6 +31,9 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The selection stays with its entry: when that entry goes, nothing is
+    // selected, rather than whichever row moves into its place.
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 };
 
 // Shortens each row's text to the width it is drawn in; the model keeps it whole.

@@ -48,6 +48,11 @@ private:
 // Shows exactly the shared list's order: entries are inserted by index, so the
 // native list's own sorting (LBS_SORT) never comes into play. The dialog draws
 // the rows (owner_draw.h) from the entries kept here.
+//
+// A refresh compares identities only (controls/row_edits.h) and inserts or
+// deletes just the rows that came or went, with drawing off meanwhile: its
+// cost follows the change, not the queue's length, and the native list keeps
+// its selection on the entry it was on, or none when that entry went.
 class ListBoxView final : public ControlView {
 public:
     ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list, dialog, id), list_(list) {}
@@ -57,10 +62,14 @@ public:
 
 private:
     void Draw() override;
+    void InsertRows(std::size_t row, std::vector<CListBox::Entry> entries);
+    // Every row anew, when that is cheaper than the edits: the native list
+    // moves all rows below one it deletes.
+    void Rebuild(std::vector<CListBox::Entry> entries);
+    void RedrawRow(std::size_t row);
 
     CListBox& list_;
-    std::vector<Text> shown_;  // what the native list holds
-    std::vector<CListBox::Entry> entries_;  // the same rows, with identity and notes
+    std::vector<CListBox::Entry> entries_;  // the native list's rows, with identity and notes
 };
 
 class ProgressView final : public ControlView {

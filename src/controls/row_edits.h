@@ -1,0 +1,25 @@
+#pragma once
+// How a view's rows are brought in line with the list without rebuilding them:
+// rebuilding costs as much as the queue is long, loses the user's place and
+// selection, and tells a screen reader that every row is new. Rows are
+// compared by identity; the list never reorders its entries, so the rows that
+// stay keep their order and only runs of rows come or go.
+
+#include <cstddef>
+#include <vector>
+
+#include "controls/list_box.h"
+
+struct RowEdit {
+    enum class Kind { Keep, Remove, Insert };
+    Kind kind = Kind::Keep;
+    std::size_t count = 0;
+    // Keep, Insert: where the run starts among the wanted rows.
+    std::size_t from = 0;
+    friend bool operator==(const RowEdit&, const RowEdit&) = default;
+};
+
+// The runs, top to bottom, that turn `shown` into `wanted`; applied in order,
+// each at the row where the previous one ended. A kept row's notes may differ.
+std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
+                                  const std::vector<CListBox::RowKey>& wanted);
