@@ -72,6 +72,7 @@ CZ8X33Dlg::CZ8X33Dlg(HWND parent)
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {
+    m_balloon.reset();
     if (HWND window = GetSafeHwnd()) ::DestroyWindow(window);
 }
 
@@ -166,8 +167,9 @@ void CZ8X33Dlg::BringToFront() {
 
 // A later start's files: queued as a drop, during a run too.
 bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
-    if (data.dwData != kHandOverTag) return false;
-    m_presenter.HandOver(DecodeHandOver(data));
+    auto frame = FrameOf(data);
+    if (!frame) return false;
+    if (auto paths = m_handOver.Take(std::move(*frame))) m_presenter.HandOver(*paths);
     return true;
 }
 
@@ -176,6 +178,14 @@ void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
 void CZ8X33Dlg::EndModal() { CDialogEx::OnCancel(); }
+
+bool CZ8X33Dlg::IsActive() const { return m_hWnd != nullptr && ::GetForegroundWindow() == m_hWnd; }
+
+void CZ8X33Dlg::Notify(const std::wstring& text) {
+    if (m_hWnd == nullptr) return;
+    if (!m_balloon) m_balloon = std::make_unique<TrayBalloon>(m_hWnd, m_hSmallIcon.get());
+    m_balloon->Show(L"Z8X33", text);
+}
 
 void CZ8X33Dlg::OnTimer(UINT_PTR) { m_presenter.Tick(); }
 

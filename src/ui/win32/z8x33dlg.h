@@ -18,11 +18,13 @@
 
 #include "ui/win32/windows_api.h"
 
+#include "app/hand_over.h"
 #include "app/main_dialog_presenter.h"
 #include "controls/list_box.h"
 #include "resource.h"
 #include "ui/win32/dialog_ex.h"
 #include "ui/win32/taskbar_progress.h"
+#include "ui/win32/tray_balloon.h"
 #include "ui/win32/unique_handle.h"
 
 // The one-second tick that counts a run's elapsed time.
@@ -87,6 +89,8 @@ private:
     bool OnCopyData(const COPYDATASTRUCT& data);
 
     void EndModal() override;
+    bool IsActive() const override;
+    void Notify(const std::wstring& text) override;
     void CreateTooltips();
     std::optional<CListBox::Entry> EntryAt(int row) const;
     void RemoveSelectedEntry();
@@ -104,6 +108,8 @@ private:
     std::wstring m_tipText;     // what the tooltip shows now
     int m_tipRow = -1;          // the list row it is about
     bool m_bReceiveHandOvers = false;
+    std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
+    HandOverAssembler m_handOver;            // a later start's frames so far
 };
 
 // Centres `window` in the work area of the screen that holds the pointer.
