@@ -16,7 +16,8 @@ void MainDialogPresenter::Start() {
         runAsked_ = true;
         StartRunning();
     } else if (expansion_.Busy()) {
-        runAsked_ = true;  // the timer starts the worker once files are queued
+        runAsked_ = true;
+        waitingForWalk_ = true;  // the timer starts the worker once files are queued
     }
 }
 
@@ -56,14 +57,21 @@ void MainDialogPresenter::WatchRun() {
         tally_.files += g_nFilesDone.load();
         tally_.seconds += g_nElapsedSeconds.load();
     }
-    // Files queued since, by a walk or a drop as the worker ended: the run goes on.
-    if (g_listFiles.GetCount() > 0) {
+    const int queued = g_listFiles.GetCount();
+    // The worker emptied the queue before a walk gave it more: the run goes on.
+    if (waitingForWalk_ && queued > 0) {
+        waitingForWalk_ = false;
         StartRunning();
         return;
     }
-    if (expansion_.Busy()) return;
+    if (queued == 0 && expansion_.Busy()) {
+        waitingForWalk_ = true;
+        return;
+    }
+    // Ended: the queue emptied, or the worker was stopped with entries left.
     runAsked_ = false;
-    if (const auto notice = RunEndNotice(tally_, 0, false, window_.IsActive())) window_.Notify(*notice);
+    waitingForWalk_ = false;
+    if (const auto notice = RunEndNotice(tally_, queued, false, window_.IsActive())) window_.Notify(*notice);
 }
 
 int MainDialogPresenter::Queue(const std::vector<Text>& paths) {

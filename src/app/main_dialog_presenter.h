@@ -86,6 +86,7 @@ private:
     // when folders are still walked as the queue empties.
     bool runAsked_ = false;
     bool workerStarted_ = false;
+    bool waitingForWalk_ = false;  // the queue emptied while folders were walked
     bool closing_ = false;
     RunTally tally_;
     // Last: its walk ends before anything else here goes.

@@ -168,6 +168,20 @@ TEST_F(Folders, TheEndOfARunSeenInTheWindowIsNotToldAgain) {
     EXPECT_TRUE(window_.notices.empty());
 }
 
+TEST_F(Folders, AWorkerStoppedWithEntriesLeftIsNotStartedAgainNorTold) {
+    MainDialogPresenter presenter(window_, nullptr);
+    window_.active = false;
+    presenter.Queue({(box_ / "missing.txt").native()});  // fails, so the run lasts
+    presenter.Start();
+    ASSERT_TRUE(WaitUntil([] { return g_bRunning.load() == 1; }));
+    StopWorker();
+    ASSERT_TRUE(JoinWorker(10s));
+    presenter.Tick();
+    presenter.Tick();
+    EXPECT_FALSE(g_hWorkerThread.IsActive());
+    EXPECT_TRUE(window_.notices.empty());
+}
+
 TEST(RunEndNotice, OnlyAnEmptiedQueueWithTheWindowElsewhereIsTold) {
     constexpr struct {
         const char* name;

@@ -84,11 +84,14 @@ TEST_F(Instance, ALaterStartHandsItsFilesToTheOpenWindowAndEnds) {
 }
 
 // More paths than a command line holds: the later start's own channel, on a
-// thread of its own, into the one window.
+// thread of its own, into the one window's queue. The list control is left
+// out: 100,001 rows of it take minutes under Wine, which is the list's own
+// matter, not the hand-over's.
 TEST_F(Instance, AHandOverOf100001PathsReachesTheOneWindowWhole) {
     const SingleInstance first(L"Local\\Z8X33-test-many");
     ASSERT_TRUE(first.IsFirst());
     ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
+    g_listFiles.Unbind();
     std::vector<std::wstring> paths;
     for (int i = 1; i <= 100'001; ++i) {
         wchar_t name[32];
@@ -104,8 +107,7 @@ TEST_F(Instance, AHandOverOf100001PathsReachesTheOneWindowWhole) {
     later.join();
     ASSERT_TRUE(ended);
     EXPECT_EQ(result.load(), static_cast<int>(HandOverResult::Taken));
-    PumpPending(hwnd_);
-    ASSERT_EQ(g_listFiles.GetCount(), 100'001);
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 100'001; }, 120s));
     Text text;
     ASSERT_TRUE(g_listFiles.GetText(100'000, text));
     EXPECT_EQ(text, L"C:\\q\\000100001");

@@ -1,6 +1,7 @@
 #include "ui/win32/z8x33dlg.h"
 
 #include <iterator>
+#include <utility>
 
 #include "app/row_look.h"
 #include "app/window_texts.h"
@@ -169,7 +170,11 @@ void CZ8X33Dlg::BringToFront() {
 bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
     auto frame = FrameOf(data);
     if (!frame) return false;
-    if (auto paths = m_handOver.Take(std::move(*frame))) m_presenter.HandOver(*paths);
+    if (auto paths = m_handOver.Take(std::move(*frame))) {
+        // Queued after the answer: the later start must not wait for a long queue.
+        m_handedOver.push_back(std::move(*paths));
+        ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
+    }
     return true;
 }
 
@@ -187,7 +192,14 @@ void CZ8X33Dlg::Notify(const std::wstring& text) {
     m_balloon->Show(L"Z8X33", text);
 }
 
-void CZ8X33Dlg::OnTimer(UINT_PTR) { m_presenter.Tick(); }
+void CZ8X33Dlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kHandOverTimerId) {
+        m_presenter.Tick();
+        return;
+    }
+    ::KillTimer(m_hWnd, kHandOverTimerId);
+    for (auto& paths : std::exchange(m_handedOver, {})) m_presenter.HandOver(paths);
+}
 
 const ListBoxView* CZ8X33Dlg::ListView() const { return dynamic_cast<const ListBoxView*>(FindView(IDC_FILE_LIST)); }
 

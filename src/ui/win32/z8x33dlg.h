@@ -30,6 +30,8 @@
 // The one-second tick that counts a run's elapsed time.
 inline constexpr UINT_PTR kElapsedTimerId = 0;
 inline constexpr UINT kElapsedTimerPeriodMs = 1000;
+// A later start's files, queued once its last frame is answered.
+inline constexpr UINT_PTR kHandOverTimerId = 1;
 
 // The list's context menu commands, one per ListCommand in its order.
 inline constexpr UINT ID_LIST_REMOVE = 0x7E01;  // ListCommand::Remove
@@ -110,6 +112,7 @@ private:
     bool m_bReceiveHandOvers = false;
     std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
     HandOverAssembler m_handOver;            // a later start's frames so far
+    std::vector<std::vector<std::wstring>> m_handedOver;  // taken whole, not yet queued
 };
 
 // Centres `window` in the work area of the screen that holds the pointer.
