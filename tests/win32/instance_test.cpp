@@ -74,7 +74,8 @@ TEST_F(Instance, ALaterStartHandsItsFilesToTheOpenWindowAndEnds) {
     ASSERT_TRUE(second.Started());
     ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !second.Running(); }));
     EXPECT_EQ(second.Wait(), 0);
-    PumpPending(hwnd_);
+    // Queued just after the answer.
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 3; }));
 
     std::vector<Text> queued = g_listFiles.Snapshot();
     std::vector<Text> expected(kOddPaths.begin(), kOddPaths.end());
