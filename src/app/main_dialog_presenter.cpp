@@ -2,33 +2,94 @@
 
 #include "app/elapsed_clock.h"
 #include "app/full_path.h"
+#include "app/queue_batch.h"
 #include "controls/shared_controls.h"
 
-MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation)
-    : window_(window), openLocation_(std::move(openLocation)) {}
+MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation,
+                                         FolderExpansion::Walker walk)
+    : window_(window), openLocation_(std::move(openLocation)), expansion_(std::move(walk)) {}
 
-void MainDialogPresenter::Start() { StartWorker(); }
+void MainDialogPresenter::Start() {
+    if (closing_) return;
+    if (!runAsked_) tally_ = {};
+    if (g_listFiles.GetCount() > 0) {
+        runAsked_ = true;
+        StartRunning();
+    } else if (expansion_.Busy()) {
+        runAsked_ = true;
+        waitingForWalk_ = true;  // the timer starts the worker once files are queued
+    }
+}
+
+// False when a worker already runs (one started some other way included).
+bool MainDialogPresenter::StartRunning() {
+    if (g_hWorkerThread.IsActive()) return false;
+    StartWorker();
+    workerStarted_ = true;
+    return true;
+}
 
 void MainDialogPresenter::Close() {
+    closing_ = true;
+    runAsked_ = false;
+    expansion_.Stop();
     StopWorker();
     window_.EndModal();
 }
 
 bool MainDialogPresenter::LeaveFileInHand() {
+    closing_ = true;
+    runAsked_ = false;
+    expansion_.Stop();
     StopWorker();
     return JoinWorker(kWorkerJoinBound);
 }
 
-void MainDialogPresenter::Tick() { CountElapsedSecond(); }
+void MainDialogPresenter::Tick() {
+    CountElapsedSecond();
+    WatchRun();
+}
+
+void MainDialogPresenter::WatchRun() {
+    if (!runAsked_ || g_hWorkerThread.IsActive()) return;
+    if (workerStarted_) {
+        workerStarted_ = false;
+        tally_.files += g_nFilesDone.load();
+        tally_.seconds += g_nElapsedSeconds.load();
+    }
+    const int queued = g_listFiles.GetCount();
+    // The worker emptied the queue before a walk gave it more: the run goes on.
+    if (waitingForWalk_ && queued > 0) {
+        waitingForWalk_ = false;
+        StartRunning();
+        return;
+    }
+    if (queued == 0 && expansion_.Busy()) {
+        waitingForWalk_ = true;
+        return;
+    }
+    // Ended: the queue emptied, or the worker was stopped with entries left.
+    runAsked_ = false;
+    waitingForWalk_ = false;
+    if (const auto notice = RunEndNotice(tally_, queued, false, window_.IsActive())) window_.Notify(*notice);
+}
 
 int MainDialogPresenter::Queue(const std::vector<Text>& paths) {
     int queued = 0;
+    std::vector<Text> files;
+    std::vector<std::filesystem::path> folders;
     for (const Text& path : paths) {
         Text entry = WithoutTrailingSeparators(path);
         if (entry.empty()) continue;
-        g_listFiles.AddString(entry);
         ++queued;
+        if (IsFolderToWalk(entry)) {
+            folders.emplace_back(std::move(entry));
+        } else {
+            files.push_back(std::move(entry));
+        }
     }
+    AddToQueue(files);
+    expansion_.Add(std::move(folders));
     return queued;
 }
 

@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/folder_expansion.h"
 #include "app/list_menu.h"
+#include "app/run_end.h"
 #include "batch/worker.h"
 #include "controls/list_box.h"
 #include "text/text.h"
@@ -24,35 +26,47 @@ public:
     virtual void EndModal() = 0;
     // Shows the window in front of the others, restored if minimised.
     virtual void BringToFront() = 0;
+    // Whether the window is the one the user works in.
+    virtual bool IsActive() const = 0;
+    // A desktop notification with `text`; nothing where the desktop has none.
+    virtual void Notify(const Text& text) = 0;
 };
 
 class MainDialogPresenter {
 public:
     using LocationOpener = std::function<void(const Text& path)>;
 
-    MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation);
+    // `walk`: how folders are walked (tests give their own).
+    MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation,
+                        FolderExpansion::Walker walk = WalkUnder);
 
     // What "파일 위치 열기" calls.
     void SetLocationOpener(LocationOpener opener) { openLocation_ = std::move(opener); }
 
     // Start: runs the worker over the queue; a second Start while it runs
-    // does nothing.
+    // does nothing. While folders are walked the run goes on over their files
+    // as they are queued.
     void Start();
     // Close, and every other way to end the window (Esc, the window system's
-    // close, termination signals, the session's end): asks the worker to stop
-    // and returns at once, then ends the dialog. The file in hand keeps its
-    // entry and leaves nothing behind.
+    // close, termination signals, the session's end): asks the worker and the
+    // walk of folders to stop and returns at once, then ends the dialog. The
+    // file in hand keeps its entry and leaves nothing behind.
     void Close();
     // The session may end right after its query is answered: stop and wait
     // (bounded) now. True when the worker has ended.
     bool LeaveFileInHand();
-    // The one-second timer: counts the run's seconds while one goes.
+    // The one-second timer: counts the run's seconds while one goes; at the
+    // end of a run that emptied the queue, a notification says so when the
+    // window is not the active one.
     void Tick();
 
-    // Queues paths as a drop does: every path as it comes, folders, duplicates
-    // and paths already queued included, during a run too; trailing
-    // separators go. Returns how many were queued.
+    // Queues paths as a drop does: every path as it comes, duplicates and
+    // paths already queued included, during a run too; trailing separators
+    // go. A folder is replaced by the files under it, found off the UI thread
+    // (folder_expansion.h). Returns how many paths were taken.
     int Queue(const std::vector<Text>& paths);
+    // True while folders are walked.
+    bool Walking() const { return expansion_.Busy(); }
     // A later start's files: queued, then the window comes to the front.
     void HandOver(const std::vector<Text>& paths);
 
@@ -63,8 +77,20 @@ public:
     void Remove(const ListTarget& target);
 
 private:
+    void WatchRun();
+    bool StartRunning();
+
     MainDialogWindow& window_;
     LocationOpener openLocation_;
+    // A run the user started, until it ends: it may take several workers
+    // when folders are still walked as the queue empties.
+    bool runAsked_ = false;
+    bool workerStarted_ = false;
+    bool waitingForWalk_ = false;  // the queue emptied while folders were walked
+    bool closing_ = false;
+    RunTally tally_;
+    // Last: its walk ends before anything else here goes.
+    FolderExpansion expansion_;
 };
 
 // The program's end, after the window has closed: the worker is asked to stop

@@ -10,6 +10,7 @@
 
 std::atomic<int> g_bRunning{0};
 std::atomic<int> g_nElapsedSeconds{0};
+std::atomic<int> g_nFilesDone{0};
 WorkerHandle g_hWorkerThread;
 
 namespace {
@@ -33,6 +34,7 @@ bool PauseUnlessStopped(const std::stop_token& stop, std::chrono::milliseconds p
 
 // What the taskbar shows of the run: published after every attempt.
 void PublishRun(int done) {
+    g_nFilesDone = done;
     const int left = g_listFiles.GetCount();
     g_runProgress.Set({true, done, left, left > 0 && g_listFiles.FailingCount() == left});
 }

@@ -17,6 +17,9 @@
 extern std::atomic<int> g_bRunning;
 // Whole seconds since the run began: reset by the worker, counted up by the timer.
 extern std::atomic<int> g_nElapsedSeconds;
+// Files done by the run going on, or by the last one: reset by the worker when
+// a run begins, read by the window when it has ended.
+extern std::atomic<int> g_nFilesDone;
 
 // How long a file that could not be done waits before the next entry is tried.
 inline constexpr std::chrono::milliseconds kRetryPause{1000};

@@ -2,7 +2,7 @@
 // One file scrambled or restored into a file beside it, by the shared file pass.
 
 #include "codec/scramble.h"
-#include "folder_walk.h"
+#include "target.h"
 #include "reporter.h"
 
 // Existing files are replaced only with `force` or when the user says yes.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "codec/scramble.h"
-#include "folder_walk.h"
+#include "target.h"
 #include "reporter.h"
 #include "stream_pass.h"
 

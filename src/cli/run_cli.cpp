@@ -6,7 +6,7 @@
 #include "codec/names.h"
 #include "command_line.h"
 #include "failure_reason.h"
-#include "folder_walk.h"
+#include "walk/folder_walk.h"
 #include "interrupt.h"
 #include "output_job.h"
 #include "platform/folder_listing.h"
@@ -34,12 +34,13 @@ public:
 
 private:
     void Folder(const Target& folder) {
-        for (const Found& found : FindUnder(folder)) {
+        for (const Found& found : FindUnder(folder.path)) {
             if (Over()) return;
+            const Target target{DisplayName(found.path), found.path};
             switch (found.kind) {
-                case Found::Kind::File: File(found.target); break;
-                case Found::Kind::Link: reporter_.Note(found.target.display, "symbolic link; left out"); break;
-                case Found::Kind::Unusable: reporter_.Fail(found.target.display, Reason(found.why)); break;
+                case Found::Kind::File: File(target); break;
+                case Found::Kind::Link: reporter_.Note(target.display, "symbolic link; left out"); break;
+                case Found::Kind::Unusable: reporter_.Fail(target.display, Reason(found.why)); break;
             }
         }
     }

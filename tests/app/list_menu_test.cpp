@@ -20,6 +20,8 @@ class NoWindow final : public MainDialogWindow {
 public:
     void EndModal() override {}
     void BringToFront() override {}
+    bool IsActive() const override { return true; }
+    void Notify(const Text&) override {}
 };
 
 TEST(ListMenu, ItemsComeInOrderAndActOnlyWhereTheyHaveSomethingToActOn) {

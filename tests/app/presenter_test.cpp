@@ -37,7 +37,11 @@ public:
     };
     void EndModal() override { calls.push_back({"end", g_listFiles.GetCount()}); }
     void BringToFront() override { calls.push_back({"front", g_listFiles.GetCount()}); }
+    bool IsActive() const override { return active; }
+    void Notify(const Text& text) override { notices.push_back(text); }
     std::vector<Call> calls;
+    bool active = true;
+    std::vector<Text> notices;
 };
 
 void PrintTo(const RecordingWindow::Call& c, std::ostream* os) { *os << c.what << '@' << c.queued; }
@@ -80,7 +84,6 @@ TEST_F(Presenter, QueuedPathsLoseTheirTrailingSeparatorsAndNothingElse) {
     } kForms[] = {
         {L"C:\\d\\folder\\", L"C:\\d\\folder"},
         {L"C:\\d\\folder/\\", L"C:\\d\\folder"},
-        {L"C:\\", L"C:\\"},
         {L"\\\\server\\share\\folder\\", L"\\\\server\\share\\folder"},
         {L"C:\\d\\a.txt", L"C:\\d\\a.txt"},
         {L"C:\\d\\a.txt.", L"C:\\d\\a.txt."},
@@ -92,7 +95,6 @@ TEST_F(Presenter, QueuedPathsLoseTheirTrailingSeparatorsAndNothingElse) {
     } kForms[] = {
         {"/d/folder/", "/d/folder"},
         {"/d/folder//", "/d/folder"},
-        {"/", "/"},
         {"/d/a.txt", "/d/a.txt"},
         {"/d/back\\slash\\", "/d/back\\slash\\"},
     };
@@ -103,6 +105,12 @@ TEST_F(Presenter, QueuedPathsLoseTheirTrailingSeparatorsAndNothingElse) {
         EXPECT_EQ(presenter_.Queue({Text(form.given)}), 1);
         EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{Text(form.queued)});
     }
+    // A root keeps its separator (queued, it would be walked whole).
+#ifdef _WIN32
+    EXPECT_EQ(WithoutTrailingSeparators(L"C:\\"), L"C:\\");
+#else
+    EXPECT_EQ(WithoutTrailingSeparators("/"), "/");
+#endif
 }
 
 TEST_F(Presenter, EveryDroppedPathIsQueuedInSortedOrderDuplicatesIncluded) {

@@ -124,18 +124,21 @@ TEST_F(DialogTest, ThreeFilesDroppedAtOnceAppearSorted) {
               (std::vector<Text>{(box_ / "a.txt").native(), (box_ / "B.txt").native(), (box_ / "c.txt").native()}));
 }
 
-TEST_F(DialogTest, FoldersDuplicatesAndKoreanNamesAreAddedAsTheyCome) {
+TEST_F(DialogTest, FoldersBecomeTheirFilesAndDuplicatesAndKoreanNamesAreAddedAsTheyCome) {
     fs::create_directory(box_ / "폴더");
+    WriteFile(box_ / "폴더" / "안.txt", PatternBytes(10));
     WriteFile(box_ / "보고서.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "보고서.txt", box_ / "폴더"})));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "보고서.txt"})));
-    // A folder's URL may end in a slash; the entry is the folder's full path.
+    // A folder's URL may end in a slash; it is the same folder.
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(Q(box_ / "폴더") + QLatin1Char('/'))});
     ASSERT_TRUE(DropOnDialog(mime));
+    // The folders' files come from a walk off the UI thread.
+    ASSERT_TRUE(PumpUntil([&] { return List()->count() == 4; }));
     EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box_ / "보고서.txt").native(), (box_ / "보고서.txt").native(),
-                                                         (box_ / "폴더").native(), (box_ / "폴더").native()}));
-    EXPECT_EQ(List()->count(), 4);
+                                                         (box_ / "폴더" / "안.txt").native(),
+                                                         (box_ / "폴더" / "안.txt").native()}));
     EXPECT_EQ(List()->item(0)->text(), Q(box_ / "보고서.txt"));
 }
 

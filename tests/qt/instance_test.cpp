@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QLocalServer>
 #include <QListWidget>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +30,7 @@
 #include "ui/qt/z8x33dlg.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -79,34 +84,6 @@ protected:
         ResetSharedState();
     }
 };
-
-TEST(HandOverMessage, CarriesAnyBytesAndRefusesWhatIsNotOne) {
-    const QByteArray message = EncodeHandOver(kOddPaths);
-    const auto decoded = DecodeHandOver(message);
-    ASSERT_TRUE(decoded);
-    EXPECT_FALSE(decoded->malformed);
-    EXPECT_EQ(decoded->paths, kOddPaths);
-    EXPECT_EQ(decoded->used, message.size());
-    // Cut anywhere, it is not complete yet.
-    for (qsizetype cut : {qsizetype{0}, qsizetype{3}, qsizetype{7}, message.size() - 1}) {
-        SCOPED_TRACE(cut);
-        EXPECT_FALSE(DecodeHandOver(message.left(cut)));
-    }
-    const struct {
-        const char* what;
-        QByteArray bytes;
-    } malformed[] = {
-        {"another tag", QByteArray("HTTP/1.1 200 OK\r\n", 17)},
-        {"too many paths", QByteArray("Z8X1\xff\xff\xff\xff", 8)},
-        {"a path too long", QByteArray("Z8X1\0\0\0\1\0\2\0\0", 12)},
-    };
-    for (const auto& [what, bytes] : malformed) {
-        SCOPED_TRACE(what);
-        const auto refused = DecodeHandOver(bytes);
-        ASSERT_TRUE(refused);
-        EXPECT_TRUE(refused->malformed);
-    }
-}
 
 TEST_F(Instance, FilesGivenAsArgumentsAreQueuedSortedAndNothingStarts) {
     CZ8X33App app("z8x33", {"/q/c.txt", "/q/a.txt.z8x", "/q/b", "/q/a.txt.z8x"});
@@ -205,6 +182,55 @@ TEST_F(Instance, AnotherUsersProcessCannotHandOverFiles) {
     EXPECT_EQ(otherStatus, 1);
     EXPECT_EQ(sameStatus, 0);
     EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{"/from/this/user"});
+}
+
+// More paths than a command line holds, from a start of the channel's own,
+// all into the one window.
+TEST_F(Instance, AHandOverOf100001PathsReachesTheOneWindowWhole) {
+    CZ8X33App app("z8x33");
+    const fs::path socket = InstanceChannel::DefaultSocketPath().toStdString();
+    std::optional<ChildProcess> later;
+    int laterStatus = -2;
+    RunAppUntil(app, [&](CZ8X33Dlg&) {
+        if (!later) later.emplace(Z8X_HAND_OVER_PROBE, std::vector<fs::path>{socket, "--many", "100001", "/q/"});
+        if (laterStatus == -2 && !later->Running()) laterStatus = later->Wait();
+        return laterStatus != -2 && g_listFiles.GetCount() == 100'001;
+    });
+    EXPECT_EQ(laterStatus, 0);
+    ASSERT_EQ(g_listFiles.GetCount(), 100'001);
+    Text first, last;
+    ASSERT_TRUE(g_listFiles.GetText(0, first));
+    ASSERT_TRUE(g_listFiles.GetText(100'000, last));
+    EXPECT_EQ(first, "/q/000000001");
+    EXPECT_EQ(last, "/q/000100001");
+}
+
+// A window that lives but does not answer (here: a socket nobody reads): the
+// later start names its files on standard error and ends, with no window of
+// its own.
+TEST_F(Instance, ALaterStartTheWindowDoesNotAnswerSaysSoAndOpensNoSecondWindow) {
+    int argc = 1;
+    char name[] = "z8x33-test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication core(argc, argv);
+    QLocalServer deaf;
+    const QString socket = InstanceChannel::DefaultSocketPath();
+    ASSERT_FALSE(socket.isEmpty());
+    QLocalServer::removeServer(socket);
+    ASSERT_TRUE(deaf.listen(socket));
+
+    Sandbox box;
+    const fs::path err = box / "err.txt";
+    std::string command = "'";
+    command.append(ProgramPath().string()).append("' /q/a.txt '/q/b c.txt' 2>'").append(err.string()).append("'");
+    const auto started = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(said, "Z8X33: the window already open did not take these files:\n  /q/a.txt\n  /q/b c.txt\n");
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "bus_watch.h"
 #include "dialog_fixture.h"
+#include "support/child_process.h"
 #include "support/in_order.h"
 #include "ui/qt/file_location.h"
 #include "ui/qt/launcher_entry.h"
@@ -80,6 +84,38 @@ TEST_F(LauncherTest, AThreeFileRunWithOneFailingShowsFilesDoneAndLeftThenClears)
     EXPECT_TRUE(testing_support::FollowsInOrder(sent, run));
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[sent.size() - 2], stalled);
+}
+
+// The notification is read as the desktop's notification server would get it:
+// dbus-monitor on the same private bus (no server runs, so the call fails,
+// which the window shrugs off).
+TEST_F(LauncherTest, TheEndOfARunIsToldByANotificationWhenTheWindowIsNotActive) {
+    const fs::path log = box_ / "notify.log";
+    const testing_support::ChildProcess monitor(
+        "/bin/sh", {"-c", "exec dbus-monitor --session \"type='method_call',interface='org.freedesktop."
+                          "Notifications',member='Notify'\" > '" + log.string() + "'"});
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(log) && fs::file_size(log) > 0; }));  // it listens
+    WriteFile(box_ / "a.txt", PatternBytes(10));
+    WriteFile(box_ / "b.txt", PatternBytes(10));
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "b.txt"})));
+    // The user has gone to another window.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_FALSE(dlg_->isActiveWindow());
+    StartButton()->click();
+    const std::string told = "string \"변환을 마쳤습니다: 2개 파일, ";
+    std::string seen;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::ifstream in(log, std::ios::binary);
+        seen.assign(std::istreambuf_iterator<char>(in), {});
+        return seen.find(told) != std::string::npos;
+    })) << seen;
+    EXPECT_NE(seen.find("string \"Z8X33\""), std::string::npos) << seen;
+    EXPECT_TRUE(fs::exists(box_ / "b.txt.z8x"));
+    // The status line keeps the last path.
+    EXPECT_EQ(g_staticStatus.GetWindowText(), (box_ / "b.txt").native() + TextFromUtf8("파일 진행중"));
 }
 
 TEST_F(LauncherTest, OpenFileLocationAsksTheFileManagerToShowTheFile) {

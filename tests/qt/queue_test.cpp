@@ -95,12 +95,13 @@ TEST_F(QueueTest, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
         {"locked.txt", "다른 프로그램이 사용 중입니다"},
         {"missing.txt", "파일을 찾을 수 없습니다"},
     };
-    fs::create_directory(box_ / "folder");
     WriteFile(box_ / "locked.txt", PatternBytes(10));
     z8x::platform::File holder;  // as another program holds it
     ASSERT_FALSE(z8x::platform::OpenSourceExclusive(box_ / "locked.txt", holder));
     WriteFile(box_ / "fine.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "folder", box_ / "locked.txt", box_ / "missing.txt", box_ / "fine.txt"})));
+    // A folder dropped becomes its files; one made where a queued file was is refused.
+    fs::create_directory(box_ / "folder");
     EXPECT_TRUE(ItemOf(box_ / "locked.txt")->icon().isNull());
     EXPECT_EQ(ItemOf(box_ / "locked.txt")->toolTip(), Q(box_ / "locked.txt"));
 

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include "dialog_fixture.h"
 #include "support/child_process.h"
+#include "app/hand_over.h"
 #include "ui/win32/single_instance.h"
+#include "ui/win32/unique_handle.h"
 #include "ui/win32/z8x33.h"
 
 namespace win32_testing {
@@ -28,19 +37,22 @@ fs::path ProgramPath() {
     return (fs::path(self).parent_path() / L"..\\..\\src\\ui\\win32\\Z8X33.exe").lexically_normal();
 }
 
-TEST(HandOverBlock, CarriesEveryPathUnchanged) {
-    const std::wstring block = EncodeHandOver(kOddPaths);
-    COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(block.size() * sizeof(wchar_t)),
-                        const_cast<wchar_t*>(block.data())};
-    EXPECT_EQ(DecodeHandOver(data), kOddPaths);
-    const std::wstring none = EncodeHandOver({});
-    data.cbData = static_cast<DWORD>(none.size() * sizeof(wchar_t));
-    data.lpData = const_cast<wchar_t*>(none.data());
-    EXPECT_TRUE(DecodeHandOver(data).empty());
+TEST(HandOverFrame, OnlyAWholeFrameWithTheTagIsOne) {
+    const std::string frame = HandOverFrames(std::vector<Text>(kOddPaths.begin(), kOddPaths.end()), 9).front();
+    COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(frame.size()), const_cast<char*>(frame.data())};
+    const auto taken = FrameOf(data);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->paths, std::vector<Text>(kOddPaths.begin(), kOddPaths.end()));
+    EXPECT_TRUE(taken->last);
+    // Less than a frame, or more.
+    data.cbData = static_cast<DWORD>(frame.size() - 1);
+    EXPECT_FALSE(FrameOf(data));
+    const std::string twice = frame + frame;
+    data = {kHandOverTag, static_cast<DWORD>(twice.size()), const_cast<char*>(twice.data())};
+    EXPECT_FALSE(FrameOf(data));
     // Another program's WM_COPYDATA is not a hand-over.
-    data.dwData = 1;
-    data.lpData = const_cast<wchar_t*>(block.data());
-    EXPECT_TRUE(DecodeHandOver(data).empty());
+    data = {1, static_cast<DWORD>(frame.size()), const_cast<char*>(frame.data())};
+    EXPECT_FALSE(FrameOf(data));
 }
 
 TEST(CommandLine, FilesBecomeFullPaths) {
@@ -62,13 +74,74 @@ TEST_F(Instance, ALaterStartHandsItsFilesToTheOpenWindowAndEnds) {
     ASSERT_TRUE(second.Started());
     ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !second.Running(); }));
     EXPECT_EQ(second.Wait(), 0);
-    PumpPending(hwnd_);
+    // Queued just after the answer.
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 3; }));
 
     std::vector<Text> queued = g_listFiles.Snapshot();
     std::vector<Text> expected(kOddPaths.begin(), kOddPaths.end());
     std::sort(queued.begin(), queued.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(queued, expected);
+}
+
+// More paths than a command line holds: the later start's own channel, on a
+// thread of its own, into the one window's queue. The list control is left
+// out: 100,001 rows of it take minutes under Wine, which is the list's own
+// matter, not the hand-over's.
+TEST_F(Instance, AHandOverOf100001PathsReachesTheOneWindowWhole) {
+    const SingleInstance first(L"Local\\Z8X33-test-many");
+    ASSERT_TRUE(first.IsFirst());
+    ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
+    g_listFiles.Unbind();
+    std::vector<std::wstring> paths;
+    for (int i = 1; i <= 100'001; ++i) {
+        wchar_t name[32];
+        std::swprintf(name, 32, L"C:\\q\\%09d", i);
+        paths.emplace_back(name);
+    }
+    std::atomic<int> result{-1};
+    std::thread later([&] {
+        const SingleInstance second(L"Local\\Z8X33-test-many");
+        result = second.IsFirst() ? -2 : static_cast<int>(second.HandOver(paths));
+    });
+    const bool ended = PumpUntil(hwnd_, [&] { return result.load() != -1; }, 120s);
+    later.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(result.load(), static_cast<int>(HandOverResult::Taken));
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 100'001; }, 120s));
+    Text text;
+    ASSERT_TRUE(g_listFiles.GetText(100'000, text));
+    EXPECT_EQ(text, L"C:\\q\\000100001");
+}
+
+// One runs, but its window never answers: the later start names its files
+// on standard error and ends with status 1; no second window opens.
+TEST(InstanceUnanswered, ALaterStartSaysSoAndEnds) {
+    const SingleInstance first;  // the user's own name, as the program takes it
+    ASSERT_TRUE(first.IsFirst());
+    testing_support::Sandbox box;
+    const fs::path err = box / L"err.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    UniqueHandle<HANDLE, &::CloseHandle> errFile(::CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(errFile.get() != INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = errFile.get();
+    std::wstring command = L"\"" + ProgramPath().native() + L"\" C:\\q\\a.txt";
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process));
+    const UniqueHandle<HANDLE, &::CloseHandle> owned(process.hProcess), thread(process.hThread);
+    ASSERT_EQ(::WaitForSingleObject(process.hProcess, 60'000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    EXPECT_EQ(status, 1u);
+    errFile.reset();
+    std::ifstream in(err, std::ios::binary);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(said, "Z8X33: the window already open did not take these files:\n  C:\\q\\a.txt\n");
 }
 
 }  // namespace

@@ -126,14 +126,18 @@ TEST_F(MainDialog, LaterDropsAddEveryPathWhole) {
     Drop({box_ / L"가.txt", box_ / L"나.txt"});
     // Longer than the old 260-character limit, in a character that sorts before 가.
     const fs::path longPath = box_ / std::wstring(300, L'ㄱ');
-    Drop({box_ / L"b.txt", box_ / L"B.txt", box_ / L"가.txt", box_.root(), longPath});
+    fs::create_directory(box_ / L"폴더");
+    WriteFile(box_ / L"폴더" / L"안.txt", PatternBytes(10));
+    Drop({box_ / L"b.txt", box_ / L"B.txt", box_ / L"가.txt", box_ / L"폴더", longPath});
 
-    // The shared list's order, in the native list too: a folder, a duplicate and
-    // a path that names nothing are queued like any other.
-    const std::vector<Text> expected = {box_.root().native(),           (box_ / L"B.txt").native(),
-                                        (box_ / L"b.txt").native(),     longPath.native(),
-                                        (box_ / L"가.txt").native(),    (box_ / L"가.txt").native(),
-                                        (box_ / L"나.txt").native()};
+    // The shared list's order, in the native list too: a duplicate and a path
+    // that names nothing are queued like any other; a folder, as its files.
+    const std::vector<Text> expected = {(box_ / L"B.txt").native(),     (box_ / L"b.txt").native(),
+                                        longPath.native(),              (box_ / L"가.txt").native(),
+                                        (box_ / L"가.txt").native(),    (box_ / L"나.txt").native(),
+                                        (box_ / L"폴더" / L"안.txt").native()};
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 7; }));
+    PumpPending(hwnd_);
     EXPECT_EQ(g_listFiles.Snapshot(), expected);
     EXPECT_EQ(ListBoxItems(Item(IDC_FILE_LIST)), expected);
 }

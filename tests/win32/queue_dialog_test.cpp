@@ -135,12 +135,13 @@ TEST_F(QueueDialog, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
         {L"locked.txt", L"다른 프로그램이 사용 중입니다"},
         {L"없는 파일.txt", L"파일을 찾을 수 없습니다"},
     };
-    fs::create_directory(box_ / L"folder");
     WriteFile(box_ / L"locked.txt", PatternBytes(10));
     WriteFile(box_ / L"zz-fine.txt", PatternBytes(10));
     z8x::platform::File holder;  // as another program holds it
     ASSERT_FALSE(z8x::platform::OpenSourceExclusive(box_ / L"locked.txt", holder));
     Drop({box_ / L"folder", box_ / L"locked.txt", box_ / L"없는 파일.txt", box_ / L"zz-fine.txt"});
+    // A folder dropped becomes its files; one made where a queued file was is refused.
+    fs::create_directory(box_ / L"folder");
     EXPECT_EQ(RowTooltip(box_ / L"locked.txt"), (box_ / L"locked.txt").native());
     const COLORREF unmarked = MarkPixel(RowOf(box_ / L"locked.txt"));
 

@@ -5,7 +5,8 @@
 //
 // The meeting point is a local socket in a folder only this user may enter
 // (XDG_RUNTIME_DIR), and the running instance also checks who connects.
-// Paths travel as bytes, whatever their encoding.
+// Paths travel as bytes, whatever their encoding, in frames (app/hand_over.h),
+// any number of them; the running instance answers once it has them all.
 //
 // Threads: everything here runs on the UI thread.
 
@@ -13,22 +14,10 @@
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
-#include <optional>
 #include <vector>
 
+#include "app/hand_over.h"
 #include "text/text.h"
-
-// The hand-over on the wire: a tag, the count, then each path's length and bytes.
-QByteArray EncodeHandOver(const std::vector<Text>& paths);
-// The paths of one complete message at the start of `data`, and how many
-// bytes it took; nothing yet when it is incomplete; a malformed message
-// gives `malformed`.
-struct DecodedHandOver {
-    std::vector<Text> paths;
-    qsizetype used = 0;
-    bool malformed = false;
-};
-std::optional<DecodedHandOver> DecodeHandOver(const QByteArray& data);
 
 class InstanceChannel final : public QObject {
     Q_OBJECT
@@ -41,14 +30,15 @@ public:
     // The user's meeting point, or empty when there is no private folder for it.
     static QString DefaultSocketPath();
 
-    // Gives `paths` to the instance already running: true when it took them.
-    bool HandOver(const std::vector<Text>& paths);
+    // Gives `paths` to the instance already running.
+    HandOverResult HandOver(const std::vector<Text>& paths);
     // Becomes the running instance, in place of a dead one whose socket stayed
     // behind. False when it cannot: the program then runs on its own.
     bool Listen();
 
-    // Both, in turns with other starts: true when a running instance took the paths.
-    bool HandOverOrListen(const std::vector<Text>& paths);
+    // Both, in turns with other starts: NobodyThere means this one now
+    // listens (or runs alone, when it cannot).
+    HandOverResult HandOverOrListen(const std::vector<Text>& paths);
 
 Q_SIGNALS:
     // A later start's paths, in the order it was given them (maybe none).

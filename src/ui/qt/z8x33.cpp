@@ -1,10 +1,12 @@
 #include "ui/qt/z8x33.h"
 
 #include <QIcon>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/full_path.h"
+#include "app/hand_over.h"
 #include "app/main_dialog_presenter.h"
 #include "ui/qt/instance_channel.h"
 #include "ui/qt/termination_watcher.h"
@@ -35,7 +37,15 @@ std::vector<Text> FilesFromArguments(int argc, char* argv[]) {
 
 bool CZ8X33App::InitInstance() {
     InstanceChannel channel;
-    if (channel.HandOverOrListen(m_files)) return false;  // the running one has them now
+    switch (channel.HandOverOrListen(m_files)) {
+        case HandOverResult::Taken: return false;  // the running one has them now
+        case HandOverResult::NoAnswer:
+            // One window runs: a second must not open over it.
+            std::fputs(HandOverFailureMessage(m_files).c_str(), stderr);
+            m_exitStatus = 1;
+            return false;
+        case HandOverResult::NobodyThere: break;
+    }
 
     CZ8X33Dlg dlg;
     dlg.AddPaths(m_files);
@@ -51,6 +61,7 @@ int RunProgram(int argc, char* argv[]) {
     {
         CZ8X33App theApp(argc > 0 ? argv[0] : nullptr, FilesFromArguments(argc, argv));
         theApp.InitInstance();  // false: no message loop follows, the program ends
+        if (theApp.ExitStatus() != 0) return theApp.ExitStatus();
     }
     // Close asked the worker to stop; it leaves the file in hand at its next
     // block boundary, writing nothing. Should it still run past the bound, end

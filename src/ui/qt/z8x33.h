@@ -20,17 +20,21 @@ public:
     CZ8X33App& operator=(const CZ8X33App&) = delete;
 
     // Runs the main dialog until Close, Esc or Enter ends it, or hands the
-    // files to the instance already running; always false: there is no
-    // message loop after it, the program ends.
+    // files to the instance already running (never a second window while it
+    // lives); always false: there is no message loop after it, the program ends.
     bool InitInstance();
 
     QApplication& Application() { return *m_app; }
+    // 1 when the running one did not take this start's files (it said so
+    // on standard error); 0 otherwise.
+    int ExitStatus() const { return m_exitStatus; }
 
 private:
     int m_argc = 1;
     char* m_argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> m_app;
     std::vector<Text> m_files;
+    int m_exitStatus = 0;
 };
 
 // The program's arguments as full paths, byte for byte, as a drop gives them.

@@ -19,6 +19,7 @@
 #include "resource.h"
 #include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
+#include "ui/qt/desktop_notification.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/file_location.h"
 #include "ui/qt/launcher_entry.h"
@@ -290,6 +291,10 @@ void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 void CZ8X33Dlg::EndModal() { QDialog::reject(); }
 
 void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
+
+bool CZ8X33Dlg::IsActive() const { return isActiveWindow(); }
+
+void CZ8X33Dlg::Notify(const Text& text) { ShowDesktopNotification(ToQString(text)); }
 
 void CZ8X33Dlg::OnTimer(int nIDEvent) {
     (void)nIDEvent;  // not examined

@@ -95,6 +95,8 @@ private:
     void UnbindControls();
     void OnListContextMenu(const QPoint& pos);
     void EndModal() override;
+    bool IsActive() const override;
+    void Notify(const Text& text) override;
 
     QIcon m_hIcon;
     DialogBaseUnits m_units;

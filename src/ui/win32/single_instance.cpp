@@ -3,7 +3,9 @@
 #include <sddl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -56,29 +58,12 @@ HWND Receiver() {
 
 }  // namespace
 
-std::wstring EncodeHandOver(const std::vector<std::wstring>& paths) {
-    std::wstring block;
-    for (const auto& path : paths) {
-        block += path;
-        block.push_back(L'\0');
-    }
-    block.push_back(L'\0');
-    return block;
-}
-
-std::vector<std::wstring> DecodeHandOver(const COPYDATASTRUCT& data) {
-    std::vector<std::wstring> paths;
-    if (data.dwData != kHandOverTag || data.lpData == nullptr) return paths;
-    const auto* text = static_cast<const wchar_t*>(data.lpData);
-    const std::size_t units = data.cbData / sizeof(wchar_t);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < units; ++i) {
-        if (text[i] != L'\0') continue;
-        if (i == start) break;  // the empty name that ends the block
-        paths.emplace_back(text + start, i - start);
-        start = i + 1;
-    }
-    return paths;
+std::optional<HandOverFrame> FrameOf(const COPYDATASTRUCT& data) {
+    if (data.dwData != kHandOverTag || data.lpData == nullptr) return std::nullopt;
+    const std::string_view bytes(static_cast<const char*>(data.lpData), data.cbData);
+    auto decoded = DecodeHandOverFrame(bytes);
+    if (!decoded || decoded->malformed || decoded->used != bytes.size()) return std::nullopt;
+    return std::move(decoded->frame);
 }
 
 SingleInstance::SingleInstance(std::wstring name) {
@@ -91,28 +76,35 @@ SingleInstance::SingleInstance(std::wstring name) {
     first_ = !mutex_ || ::GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
-bool SingleInstance::HandOver(const std::vector<std::wstring>& paths) const {
+HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& paths) const {
     const auto until = std::chrono::steady_clock::now() + kWindowWait;
     HWND receiver = Receiver();
     while (receiver == nullptr && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         receiver = Receiver();
     }
-    if (receiver == nullptr) return false;
-    const std::wstring block = EncodeHandOver(paths);
-    COPYDATASTRUCT data{};
-    data.dwData = kHandOverTag;
-    data.cbData = static_cast<DWORD>(block.size() * sizeof(wchar_t));
-    data.lpData = const_cast<wchar_t*>(block.data());
+    if (receiver == nullptr) return HandOverResult::NoAnswer;
     // The running window may then come to the front, which Windows allows
     // only to a process the foreground one lets.
     DWORD pid = 0;
     ::GetWindowThreadProcessId(receiver, &pid);
     ::AllowSetForegroundWindow(pid);
-    DWORD_PTR taken = 0;
-    return ::SendMessageTimeoutW(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                                 kSendTimeoutMs, &taken) != 0 &&
-           taken == TRUE;
+    // Our process and this moment: frames of another start are never mixed in.
+    const std::uint64_t session = (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
+                                  static_cast<std::uint64_t>(::GetTickCount64());
+    for (const std::string& frame : HandOverFrames(paths, session)) {
+        COPYDATASTRUCT data{};
+        data.dwData = kHandOverTag;
+        data.cbData = static_cast<DWORD>(frame.size());
+        data.lpData = const_cast<char*>(frame.data());
+        DWORD_PTR taken = 0;
+        if (::SendMessageTimeoutW(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                                  kSendTimeoutMs, &taken) == 0 ||
+            taken != TRUE) {
+            return HandOverResult::NoAnswer;
+        }
+    }
+    return HandOverResult::Taken;
 }
 
 void SingleInstance::MarkAsReceiver(HWND dialog) { ::SetPropW(dialog, kReceiverProperty, dialog); }

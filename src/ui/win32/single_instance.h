@@ -1,24 +1,27 @@
 #pragma once
 // One Z8X33 per user session. A named mutex per user (its SID in the name, in
 // the session's own namespace) tells a second start that one runs; the second
-// then gives its paths to that instance's window in a WM_COPYDATA message and
-// ends. The mutex goes with the process, however it ends, so a crash never
+// then gives its paths to that instance's window in WM_COPYDATA messages, one
+// frame of app/hand_over.h each, any number of them, and ends. The mutex goes with the process, however it ends, so a crash never
 // blocks the next start.
 //
 // Threads: everything here runs on the UI thread.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/hand_over.h"
 
 #include "ui/win32/windows_api.h"
 #include "ui/win32/unique_handle.h"
 
-// WM_COPYDATA's dwData for a hand-over, so no other message is taken for one.
-inline constexpr ULONG_PTR kHandOverTag = 0x5A385831;  // "Z8X1"
+// WM_COPYDATA's dwData for a hand-over's frame, so no other message is taken for one.
+inline constexpr ULONG_PTR kHandOverTag = 0x5A385832;  // "Z8X2"
 
-// The paths as one block: each ended by a NUL, the whole by another.
-std::wstring EncodeHandOver(const std::vector<std::wstring>& paths);
-std::vector<std::wstring> DecodeHandOver(const COPYDATASTRUCT& data);
+// The frame a WM_COPYDATA message carries: nothing when it carries none, or
+// more or less than one whole frame.
+std::optional<HandOverFrame> FrameOf(const COPYDATASTRUCT& data);
 
 class SingleInstance {
 public:
@@ -30,9 +33,10 @@ public:
     // False when another instance of this user runs.
     bool IsFirst() const noexcept { return first_; }
 
-    // Gives `paths` to the running instance's window: true when it took them.
-    // Waits a little for a window that is still opening.
-    bool HandOver(const std::vector<std::wstring>& paths) const;
+    // Gives `paths` to the running instance's window. Waits a little for a
+    // window that is still opening; past that, and for a window that does
+    // not answer in time, NoAnswer.
+    HandOverResult HandOver(const std::vector<std::wstring>& paths) const;
 
     // Makes `dialog` the window later starts hand their paths to.
     static void MarkAsReceiver(HWND dialog);

@@ -13,11 +13,16 @@ class CZ8X33App : public CWinApp {
 public:
     // Runs the main dialog modally to its end, then returns false. Files on
     // the command line are queued as a drop queues them; when Z8X33 already
-    // runs for this user, they go to its window instead and this start ends.
+    // runs for this user, they go to its window instead and this start ends
+    // (never a second window: when that one does not take them, this start
+    // names them on standard error and ends with status 1).
     bool InitInstance() override;
     // EndProgram: stops the worker and waits for it at most kWorkerJoinBound.
     // If it is still running then, the process ends at once, in here.
     int ExitInstance() override;
+
+private:
+    int m_exitStatus = 0;
 };
 
 // The program's arguments (not its own name) as full paths, as a drop gives them.

@@ -1,6 +1,7 @@
 #include "ui/win32/z8x33dlg.h"
 
 #include <iterator>
+#include <utility>
 
 #include "app/row_look.h"
 #include "app/window_texts.h"
@@ -72,6 +73,7 @@ CZ8X33Dlg::CZ8X33Dlg(HWND parent)
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {
+    m_balloon.reset();
     if (HWND window = GetSafeHwnd()) ::DestroyWindow(window);
 }
 
@@ -166,8 +168,13 @@ void CZ8X33Dlg::BringToFront() {
 
 // A later start's files: queued as a drop, during a run too.
 bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
-    if (data.dwData != kHandOverTag) return false;
-    m_presenter.HandOver(DecodeHandOver(data));
+    auto frame = FrameOf(data);
+    if (!frame) return false;
+    if (auto paths = m_handOver.Take(std::move(*frame))) {
+        // Queued after the answer: the later start must not wait for a long queue.
+        m_handedOver.push_back(std::move(*paths));
+        ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
+    }
     return true;
 }
 
@@ -177,7 +184,22 @@ void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
 void CZ8X33Dlg::EndModal() { CDialogEx::OnCancel(); }
 
-void CZ8X33Dlg::OnTimer(UINT_PTR) { m_presenter.Tick(); }
+bool CZ8X33Dlg::IsActive() const { return m_hWnd != nullptr && ::GetForegroundWindow() == m_hWnd; }
+
+void CZ8X33Dlg::Notify(const std::wstring& text) {
+    if (m_hWnd == nullptr) return;
+    if (!m_balloon) m_balloon = std::make_unique<TrayBalloon>(m_hWnd, m_hSmallIcon.get());
+    m_balloon->Show(L"Z8X33", text);
+}
+
+void CZ8X33Dlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kHandOverTimerId) {
+        m_presenter.Tick();
+        return;
+    }
+    ::KillTimer(m_hWnd, kHandOverTimerId);
+    for (auto& paths : std::exchange(m_handedOver, {})) m_presenter.HandOver(paths);
+}
 
 const ListBoxView* CZ8X33Dlg::ListView() const { return dynamic_cast<const ListBoxView*>(FindView(IDC_FILE_LIST)); }
 

@@ -18,16 +18,20 @@
 
 #include "ui/win32/windows_api.h"
 
+#include "app/hand_over.h"
 #include "app/main_dialog_presenter.h"
 #include "controls/list_box.h"
 #include "resource.h"
 #include "ui/win32/dialog_ex.h"
 #include "ui/win32/taskbar_progress.h"
+#include "ui/win32/tray_balloon.h"
 #include "ui/win32/unique_handle.h"
 
 // The one-second tick that counts a run's elapsed time.
 inline constexpr UINT_PTR kElapsedTimerId = 0;
 inline constexpr UINT kElapsedTimerPeriodMs = 1000;
+// A later start's files, queued once its last frame is answered.
+inline constexpr UINT_PTR kHandOverTimerId = 1;
 
 // The list's context menu commands, one per ListCommand in its order.
 inline constexpr UINT ID_LIST_REMOVE = 0x7E01;  // ListCommand::Remove
@@ -87,6 +91,8 @@ private:
     bool OnCopyData(const COPYDATASTRUCT& data);
 
     void EndModal() override;
+    bool IsActive() const override;
+    void Notify(const std::wstring& text) override;
     void CreateTooltips();
     std::optional<CListBox::Entry> EntryAt(int row) const;
     void RemoveSelectedEntry();
@@ -104,6 +110,9 @@ private:
     std::wstring m_tipText;     // what the tooltip shows now
     int m_tipRow = -1;          // the list row it is about
     bool m_bReceiveHandOvers = false;
+    std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
+    HandOverAssembler m_handOver;            // a later start's frames so far
+    std::vector<std::vector<std::wstring>> m_handedOver;  // taken whole, not yet queued
 };
 
 // Centres `window` in the work area of the screen that holds the pointer.

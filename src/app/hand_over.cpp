@@ -1,0 +1,144 @@
+#include "app/hand_over.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+constexpr char kTag[4] = {'Z', '8', 'X', '2'};
+constexpr std::uint32_t kLastFlag = 1;
+constexpr std::size_t kHeaderBytes = sizeof kTag + 8 + 4 + 4;
+constexpr std::size_t kUnitBytes = sizeof(Text::value_type);
+
+template <typename Number>
+void Append(std::string& out, Number value) {
+    for (std::size_t i = 0; i < sizeof(Number); ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+template <typename Number>
+Number Read(std::string_view data, std::size_t at) {
+    Number value = 0;
+    for (std::size_t i = 0; i < sizeof(Number); ++i) {
+        value |= static_cast<Number>(static_cast<unsigned char>(data[at + i])) << (8 * i);
+    }
+    return value;
+}
+
+std::size_t PathBytes(const Text& path) { return 4 + path.size() * kUnitBytes; }
+
+void AppendPath(std::string& out, const Text& path) {
+    Append(out, static_cast<std::uint32_t>(path.size()));
+    for (const Text::value_type unit : path) {
+        Append(out, static_cast<std::make_unsigned_t<Text::value_type>>(unit));
+    }
+}
+
+std::string FrameHeader(std::uint64_t session, bool last, std::uint32_t count) {
+    std::string out(kTag, sizeof kTag);
+    Append(out, session);
+    Append(out, last ? kLastFlag : 0u);
+    Append(out, count);
+    return out;
+}
+
+// A path's units as UTF-8 for a message; what is not text becomes U+FFFD
+// (bytes pass through on Linux, where names are bytes).
+template <typename Unit>
+std::string Utf8Of(const std::basic_string<Unit>& path) {
+    if constexpr (sizeof(Unit) == 1) {
+        return path;
+    } else {
+        std::string out;
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            char32_t code = static_cast<char16_t>(path[i]);
+            const char32_t next = i + 1 < path.size() ? static_cast<char16_t>(path[i + 1]) : 0;
+            if (code >= 0xD800 && code <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
+                ++i;
+            } else if (code >= 0xD800 && code <= 0xDFFF) {
+                code = 0xFFFD;
+            }
+            AppendUtf8(out, code);
+        }
+        return out;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session) {
+    std::vector<std::string> frames;
+    std::size_t at = 0;
+    do {
+        std::size_t bytes = kHeaderBytes;
+        std::size_t end = at;
+        // Each frame takes one path at least: one the receiver refuses fails the
+        // hand-over rather than stop it here.
+        while (end < paths.size() && end - at < kMaxFramePaths &&
+               (end == at || bytes + PathBytes(paths[end]) <= kMaxFrameBytes)) {
+            bytes += PathBytes(paths[end]);
+            ++end;
+        }
+        std::string frame = FrameHeader(session, end == paths.size(), static_cast<std::uint32_t>(end - at));
+        frame.reserve(bytes);
+        for (; at < end; ++at) AppendPath(frame, paths[at]);
+        frames.push_back(std::move(frame));
+    } while (at < paths.size());
+    return frames;
+}
+
+std::optional<DecodedFrame> DecodeHandOverFrame(std::string_view data) {
+    DecodedFrame decoded;
+    const std::size_t tagBytes = std::min(data.size(), sizeof kTag);
+    if (std::memcmp(data.data(), kTag, tagBytes) != 0) {
+        decoded.malformed = true;
+        return decoded;
+    }
+    if (data.size() < kHeaderBytes) return std::nullopt;
+    decoded.frame.session = Read<std::uint64_t>(data, 4);
+    const auto flags = Read<std::uint32_t>(data, 12);
+    const auto count = Read<std::uint32_t>(data, 16);
+    if ((flags & ~kLastFlag) != 0 || count > kMaxFramePaths) {
+        decoded.malformed = true;
+        return decoded;
+    }
+    decoded.frame.last = (flags & kLastFlag) != 0;
+    std::size_t at = kHeaderBytes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (data.size() - at < 4) return std::nullopt;
+        const auto units = Read<std::uint32_t>(data, at);
+        at += 4;
+        if (units > kMaxPathUnits || at + units * kUnitBytes > kMaxFrameBytes) {
+            decoded.malformed = true;
+            return decoded;
+        }
+        if (data.size() - at < units * kUnitBytes) return std::nullopt;
+        Text path(units, Text::value_type{});
+        for (std::uint32_t u = 0; u < units; ++u) {
+            path[u] = static_cast<Text::value_type>(
+                Read<std::make_unsigned_t<Text::value_type>>(data, at + u * kUnitBytes));
+        }
+        at += units * kUnitBytes;
+        decoded.frame.paths.push_back(std::move(path));
+    }
+    decoded.used = at;
+    return decoded;
+}
+
+std::optional<std::vector<Text>> HandOverAssembler::Take(HandOverFrame&& frame) {
+    if (session_ != frame.session) paths_.clear();
+    session_ = frame.session;
+    paths_.insert(paths_.end(), std::make_move_iterator(frame.paths.begin()),
+                  std::make_move_iterator(frame.paths.end()));
+    if (!frame.last) return std::nullopt;
+    session_.reset();
+    return std::exchange(paths_, {});
+}
+
+std::string HandOverFailureMessage(const std::vector<Text>& paths) {
+    std::string message = "Z8X33: the window already open did not take these files:\n";
+    for (const Text& path : paths) message += "  " + Utf8Of(path) + "\n";
+    return message;
+}

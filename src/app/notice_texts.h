@@ -1,0 +1,9 @@
+#pragma once
+// The texts the window composes from counts (window_texts.h holds their parts).
+
+#include "text/text.h"
+
+// The status line while folders are walked: "파일 찾는 중: N개".
+Text FindingFilesText(int found);
+// The desktop notification at a run's end: "변환을 마쳤습니다: N개 파일, M초".
+Text RunFinishedText(int files, int seconds);

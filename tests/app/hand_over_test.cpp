@@ -1,0 +1,118 @@
+// A later start's files in frames, any number of them, taken whole.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/hand_over.h"
+
+namespace {
+
+// Names a file manager may pass: Korean, units that are not text, and long.
+std::vector<Text> OddPaths() {
+#ifdef _WIN32
+    return {L"C:\\사용자\\보고서.docx.z8x", L"C:\\data\\odd\xD800name.bin",
+            L"C:\\data\\" + std::wstring(150, L'a') + L"\\" + std::wstring(150, L'b'), L""};
+#else
+    return {"/home/사용자/보고서.docx.z8x", "/data/caf\xe9-\xff\xfe.bin",
+            "/data/" + std::string(150, 'a') + "/" + std::string(150, 'b'), ""};
+#endif
+}
+
+std::vector<Text> ManyPaths(int count) {
+    std::vector<Text> paths;
+    paths.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string path = "/q/" + std::to_string(i) + ".txt";
+        paths.emplace_back(path.begin(), path.end());
+    }
+    return paths;
+}
+
+// Every frame decoded and given to one assembler, as a receiver does.
+std::optional<std::vector<Text>> Received(const std::vector<std::string>& frames, HandOverAssembler& assembler) {
+    std::optional<std::vector<Text>> whole;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        auto decoded = DecodeHandOverFrame(frames[i]);
+        if (!decoded || decoded->malformed || decoded->used != frames[i].size()) return std::nullopt;
+        whole = assembler.Take(std::move(decoded->frame));
+        if (whole.has_value() != (i + 1 == frames.size())) return std::nullopt;
+    }
+    return whole;
+}
+
+TEST(HandOver, AnyNumberOfPathsTravelInBoundedFramesAndArriveWhole) {
+    const struct {
+        const char* name;
+        std::vector<Text> paths;
+    } kCases[] = {
+        {"none", {}},
+        {"odd names", OddPaths()},
+        {"100,001 paths", ManyPaths(100'001)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto frames = HandOverFrames(c.paths, 7);
+        ASSERT_FALSE(frames.empty());
+        for (const std::string& frame : frames) EXPECT_LE(frame.size(), kMaxFrameBytes);
+        HandOverAssembler assembler;
+        EXPECT_EQ(Received(frames, assembler), c.paths);
+    }
+    EXPECT_GT(HandOverFrames(ManyPaths(100'001)).size(), 100'001 / kMaxFramePaths);
+}
+
+TEST(HandOver, AFrameCutAnywhereIsNotCompleteAndStrangeBytesAreRefused) {
+    const std::string frame = HandOverFrames(OddPaths()).front();
+    for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{19}, std::size_t{21}, frame.size() - 1}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(DecodeHandOverFrame(std::string_view(frame).substr(0, cut)));
+    }
+    // Two frames back to back: the first is read alone.
+    const auto two = DecodeHandOverFrame(frame + frame);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->used, frame.size());
+
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } kMalformed[] = {
+        {"another tag", "HTTP/1.1 200 OK\r\n"s},
+        {"the old tag", "Z8X1\0\0\0\1"s},
+        {"unknown flags", "Z8X2\0\0\0\0\0\0\0\0\2\0\0\0\0\0\0\0"s},
+        {"too many paths", "Z8X2\0\0\0\0\0\0\0\0\0\0\0\0\xff\xff\0\0"s},
+        {"a path too long", "Z8X2\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\0\0\1\0"s},
+    };
+    for (const auto& [what, bytes] : kMalformed) {
+        SCOPED_TRACE(what);
+        const auto refused = DecodeHandOverFrame(bytes);
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->malformed);
+    }
+}
+
+TEST(HandOver, AnotherStartsFramesDoNotMixWithAnUnfinishedOne) {
+    const auto first = HandOverFrames(ManyPaths(kMaxFramePaths + 1), 1);
+    const auto second = HandOverFrames(OddPaths(), 2);
+    ASSERT_EQ(first.size(), 2u);
+    HandOverAssembler assembler;
+    auto decoded = DecodeHandOverFrame(first.front());
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(assembler.Take(std::move(decoded->frame)));
+    // The first start gave up; the next one's files arrive alone.
+    EXPECT_EQ(Received(second, assembler), OddPaths());
+}
+
+TEST(HandOver, TheFailureMessageNamesEveryFile) {
+    const std::vector<Text> paths = ManyPaths(3);
+    EXPECT_EQ(HandOverFailureMessage(paths),
+              "Z8X33: the window already open did not take these files:\n  /q/0.txt\n  /q/1.txt\n  /q/2.txt\n");
+#ifdef _WIN32
+    // Windows names in UTF-8, a lone surrogate as U+FFFD.
+    EXPECT_EQ(HandOverFailureMessage({L"C:\\\xD55C\xD800.txt"}),
+              "Z8X33: the window already open did not take these files:\n  C:\\\xED\x95\x9C\xEF\xBF\xBD.txt\n");
+#endif
+}
+
+}  // namespace
