@@ -4,7 +4,7 @@ shows or names is in the language chosen: English under LANGUAGE=en, and
 exactly the Korean source texts under LANGUAGE=ko and in the C locale.
 
 Usage (needs a display and a session bus):
-  dbus-run-session -- xvfb-run -a python3 window_texts_atspi.py PROGRAM
+  dbus-run-session -- xvfb-run -a python3 window_texts_atspi.py PROGRAM [AT_SPI_BUS_LAUNCHER]
 """
 import os
 import subprocess
@@ -75,7 +75,8 @@ def read_window(program, env):
 
 def main():
     program = sys.argv[1]
-    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    bus_launcher = sys.argv[2] if len(sys.argv) > 2 else "/usr/libexec/at-spi-bus-launcher"
+    launcher = subprocess.Popen([bus_launcher, "--launch-immediately"])
     failed = False
     try:
         time.sleep(1)
@@ -84,6 +85,7 @@ def main():
             env.update(variables)
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             env["QT_ACCESSIBILITY"] = "1"
+            env["QT_QPA_PLATFORM"] = "xcb"  # the display xvfb-run made, not offscreen
             title, found = read_window(program, env)
             if title != "Z8X33" or found != expected:
                 failed = True
