@@ -9,7 +9,8 @@
 namespace z8x::platform {
 
 // Linux: LANGUAGE (a colon list), else the first set of LC_ALL, LC_MESSAGES,
-// LANG. Windows: the user's interface languages (GetUserPreferredUILanguages).
+// LANG. Windows: LANGUAGE when set (as gettext there), else the user's
+// interface languages (GetUserPreferredUILanguages).
 std::vector<std::string> PreferredUiLanguages();
 
 // The POSIX rule on the four variables' values (empty when unset). Unlike
