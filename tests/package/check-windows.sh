@@ -154,8 +154,13 @@ check "the prefix's files are as they were before the install" same_list "$work/
 # of its texts; the first install ran in the C locale, which Wine reads as English).
 LC_ALL=ko_KR.UTF-8 wine "$setup" /S
 wineserver -w
+# reg prints through the console's code page: Korean needs the Korean one.
+korean_default_value() {
+  LC_ALL=ko_KR.UTF-8 wine reg query "$1" /ve 2>/dev/null | iconv -f CP949 -t UTF-8 | tr -d '\r' |
+    sed -n 's/^ *([^)]*) *REG_[A-Z_]* *//p'
+}
 check "the installer names the file type in Korean for a Korean user" \
-  test "$(default_value "$progid_key")" = "Z8X33 변조 파일"
+  test "$(korean_default_value "$progid_key")" = "Z8X33 변조 파일"
 echo "my notes" > "$program_folder/notes.txt"
 wine "$program_folder/Uninstall.exe" /S
 wineserver -w
