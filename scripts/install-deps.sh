@@ -15,16 +15,27 @@ packages=(
   debhelper devscripts dpkg-dev fakeroot librsvg2-bin
   shared-mime-info xdg-utils libfile-mimeinfo-perl
   python3-fusepy fuse3
+  gettext locales python3-pyatspi at-spi2-core
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The language tests run the programs (and Wine, which reads the user's
+# language from these) in an English and a Korean locale.
+for locale in en_US ko_KR; do
+  if ! locale -a | grep -qx "$locale.utf8"; then
+    $sudo sed -i "s/^# *\($locale.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    regenerate=1
+  fi
+done
+if [ -n "${regenerate:-}" ]; then $sudo locale-gen; fi

@@ -3,7 +3,8 @@
 # onto it, runs them until only two that cannot be done are left (a folder, a
 # file that is not there), points at the first so its tooltip shows, and saves
 # the window as docs/screenshot-windows.png.
-# Usage: scripts/screenshot-wine.sh [mingw build folder, default build/mingw]
+# Usage: scripts/screenshot-wine.sh [mingw build folder, default build/mingw] [OUT.png]
+# The window speaks Korean unless LANGUAGE says otherwise (LANGUAGE=en: English).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -62,8 +63,11 @@ mkdir -p "$folder/Album"  # a folder dropped by mistake
 
 # Wine turns arguments into UTF-16 by the locale's character set.
 export LC_ALL=C.UTF-8
+# Wine's user reads English in the C locale: the window's own Korean is asked for.
+export LANGUAGE=${LANGUAGE:-ko}
+out=${2:-docs/screenshot-windows.png}
 xvfb-run -a -s '-screen 0 1280x800x24' "$0" --on-display \
   "$build/src/ui/win32/Z8X33.exe" "$build/tests/tools/drop_onto.exe" "$folder" "$work/window.png" \
   "$build/tests/tools/poke_window.exe"
-cp "$work/window.png" docs/screenshot-windows.png
-echo "saved docs/screenshot-windows.png"
+cp "$work/window.png" "$out"
+echo "saved $out"

@@ -4,9 +4,10 @@
 
 #include "batch/worker.h"
 #include "controls/shared_controls.h"
+#include "i18n/translate.h"
 
 Text ElapsedText(int seconds) {
-    return TextFromUtf8("진행시간 : " + std::to_string(seconds) + "초");
+    return TextFromUtf8(TrFormat("진행시간 : %d초", {std::to_string(seconds)}));
 }
 
 void CountElapsedSecond() {

@@ -1,6 +1,7 @@
 #include "app/list_menu.h"
 
 #include "app/window_texts.h"
+#include "i18n/translate.h"
 
 ListTarget TargetOf(const std::optional<CListBox::Entry>& row) {
     if (!row) return {};
@@ -12,9 +13,9 @@ ListMenu ListMenuFor(const std::optional<CListBox::Entry>& row, int count) {
     return ListMenu{
         TargetOf(row),
         {{
-            {ListCommand::Remove, TextFromUtf8(kRemoveEntryUtf8), onRow, false},
-            {ListCommand::Clear, TextFromUtf8(kClearListUtf8), count > 0, false},
-            {ListCommand::OpenLocation, TextFromUtf8(kOpenLocationUtf8), onRow, true},
+            {ListCommand::Remove, TextFromUtf8(Tr(kRemoveEntryUtf8)), onRow, false},
+            {ListCommand::Clear, TextFromUtf8(Tr(kClearListUtf8)), count > 0, false},
+            {ListCommand::OpenLocation, TextFromUtf8(Tr(kOpenLocationUtf8)), onRow, true},
         }},
     };
 }

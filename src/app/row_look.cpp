@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "i18n/translate.h"
+
 Text FailureNote(const CListBox::Entry& entry) {
     if (entry.failures <= 0) return {};
     // "(n번 시도)": n attempts.
-    return entry.reason + TextFromUtf8(" (" + std::to_string(entry.failures) + "번 시도)");
+    return entry.reason + TextFromUtf8(TrFormat(" (%d번 시도)", {std::to_string(entry.failures)}));
 }
 
 RowLook RowLookOf(const CListBox::Entry& entry) {

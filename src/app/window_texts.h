@@ -3,7 +3,9 @@
 // TextFromUtf8 gives them in the platform's form). The Windows dialog template
 // (res/z8x33.rc) carries the template's texts as resource data; the Qt window
 // builds its template from these. The labels' first texts are the shared
-// controls' own (controls/shared_controls.h).
+// controls' own (controls/shared_controls.h). Each is also the key of its
+// translations (po/*.po; every literal here is extracted, docs/TRANSLATING.md):
+// show them through Tr().
 
 // Dialog template 102.
 inline constexpr const char* kCloseButtonUtf8 = "닫기";  // Close

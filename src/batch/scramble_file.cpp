@@ -7,10 +7,11 @@
 #include "platform/file.h"
 #include "platform/trash.h"
 #include "controls/shared_controls.h"
+#include "i18n/translate.h"
 
 namespace {
 
-constexpr const char* kInProgressUtf8 = "파일 진행중";  // "file in progress"
+constexpr const char* kInProgressUtf8 = TrNoop("%s파일 진행중");  // "%s: file in progress"
 
 // A file the window replaces (a newer original beside its twin, an old twin)
 // goes to the trash, where the user can get it back. Where no trash takes it,
@@ -58,7 +59,9 @@ int RunWindowPass(Direction direction, const std::filesystem::path& path, std::s
 
 }  // namespace
 
-Text StatusText(const std::filesystem::path& path) { return path.native() + TextFromUtf8(kInProgressUtf8); }
+Text StatusText(const std::filesystem::path& path) {
+    return Substitute(TextFromUtf8(TrFormat(kInProgressUtf8)), {path.native()});
+}
 
 int ScrambleFile(const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
     return RunWindowPass(Direction::Scramble, path, std::move(stop), why);

@@ -1,6 +1,7 @@
 #include "batch/wait_reason.h"
 
 #include "platform/errors.h"
+#include "i18n/translate.h"
 
 namespace {
 
@@ -98,26 +99,26 @@ std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
 Text WaitReasonText(WaitReason reason) {
     const char* utf8 = "";
     switch (reason) {
-        case WaitReason::NotFound: utf8 = "파일을 찾을 수 없습니다"; break;
-        case WaitReason::IsFolder: utf8 = "폴더는 처리할 수 없습니다"; break;
-        case WaitReason::NotRegularFile: utf8 = "일반 파일이 아닙니다"; break;
-        case WaitReason::NoReadPermission: utf8 = "파일을 읽을 권한이 없습니다"; break;
-        case WaitReason::InUse: utf8 = "다른 프로그램이 사용 중입니다"; break;
-        case WaitReason::DestinationReadOnly: utf8 = "만들 파일이 읽기 전용입니다"; break;
-        case WaitReason::FolderHasDestinationName: utf8 = "같은 이름의 폴더가 있습니다"; break;
-        case WaitReason::FolderTakesNoFile: utf8 = "폴더에 파일을 만들 수 없습니다"; break;
-        case WaitReason::DiskFull: utf8 = "디스크 공간이 부족합니다"; break;
-        case WaitReason::NoMemory: utf8 = "메모리가 부족합니다"; break;
-        case WaitReason::ReadError: utf8 = "파일을 읽는 중 오류가 발생했습니다"; break;
-        case WaitReason::WriteError: utf8 = "파일을 쓰는 중 오류가 발생했습니다"; break;
-        case WaitReason::SourceChanged: utf8 = "읽는 동안 파일이 바뀌었습니다"; break;
-        case WaitReason::CannotReplace: utf8 = "기존 파일을 바꿀 수 없습니다"; break;
-        case WaitReason::NameTooLong: utf8 = "이름이 너무 깁니다"; break;
-        case WaitReason::NoNameLeft: utf8 = "z8x를 떼면 남는 이름이 없습니다"; break;
-        case WaitReason::TrashRefused: utf8 = "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"; break;
-        case WaitReason::QueuedNameClash: utf8 = "목록의 다른 파일과 이름이 겹칩니다"; break;
-        case WaitReason::ReservedDeviceName: utf8 = "Windows에서 쓸 수 없는 장치 이름입니다"; break;
-        case WaitReason::NameEndsInDotOrSpace: utf8 = "이름이 점이나 공백으로 끝납니다"; break;
+        case WaitReason::NotFound: utf8 = TrNoop("파일을 찾을 수 없습니다"); break;
+        case WaitReason::IsFolder: utf8 = TrNoop("폴더는 처리할 수 없습니다"); break;
+        case WaitReason::NotRegularFile: utf8 = TrNoop("일반 파일이 아닙니다"); break;
+        case WaitReason::NoReadPermission: utf8 = TrNoop("파일을 읽을 권한이 없습니다"); break;
+        case WaitReason::InUse: utf8 = TrNoop("다른 프로그램이 사용 중입니다"); break;
+        case WaitReason::DestinationReadOnly: utf8 = TrNoop("만들 파일이 읽기 전용입니다"); break;
+        case WaitReason::FolderHasDestinationName: utf8 = TrNoop("같은 이름의 폴더가 있습니다"); break;
+        case WaitReason::FolderTakesNoFile: utf8 = TrNoop("폴더에 파일을 만들 수 없습니다"); break;
+        case WaitReason::DiskFull: utf8 = TrNoop("디스크 공간이 부족합니다"); break;
+        case WaitReason::NoMemory: utf8 = TrNoop("메모리가 부족합니다"); break;
+        case WaitReason::ReadError: utf8 = TrNoop("파일을 읽는 중 오류가 발생했습니다"); break;
+        case WaitReason::WriteError: utf8 = TrNoop("파일을 쓰는 중 오류가 발생했습니다"); break;
+        case WaitReason::SourceChanged: utf8 = TrNoop("읽는 동안 파일이 바뀌었습니다"); break;
+        case WaitReason::CannotReplace: utf8 = TrNoop("기존 파일을 바꿀 수 없습니다"); break;
+        case WaitReason::NameTooLong: utf8 = TrNoop("이름이 너무 깁니다"); break;
+        case WaitReason::NoNameLeft: utf8 = TrNoop("z8x를 떼면 남는 이름이 없습니다"); break;
+        case WaitReason::TrashRefused: utf8 = TrNoop("휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"); break;
+        case WaitReason::QueuedNameClash: utf8 = TrNoop("목록의 다른 파일과 이름이 겹칩니다"); break;
+        case WaitReason::ReservedDeviceName: utf8 = TrNoop("Windows에서 쓸 수 없는 장치 이름입니다"); break;
+        case WaitReason::NameEndsInDotOrSpace: utf8 = TrNoop("이름이 점이나 공백으로 끝납니다"); break;
     }
-    return TextFromUtf8(utf8);
+    return TextFromUtf8(Tr(utf8));
 }

@@ -7,6 +7,7 @@
 #include "failure_reason.h"
 #include "interrupt.h"
 #include "stream_pass.h"
+#include "i18n/translate.h"
 
 namespace fs = std::filesystem;
 
@@ -31,13 +32,13 @@ private:
 std::optional<fs::path> Destination(const Target& source, Direction direction, Reporter& reporter) {
     if (direction == Direction::Scramble) return ScrambledName(source.path);
     if (!HasScrambledExtension(source.path)) {
-        reporter.Fail(source.display, "does not end in z8x, so there is no name to restore it to (use -c)");
+        reporter.Fail(source.display, Tr("does not end in z8x, so there is no name to restore it to (use -c)"));
         return std::nullopt;
     }
     fs::path restored = RestoredName(source.path);
     // "sub/z8x" would restore to "sub", the folder it sits in; "..z8x" to ".".
     if (!NamesAFileBeside(source.path, restored)) {
-        reporter.Fail(source.display, kNoNameLeft);
+        reporter.Fail(source.display, Tr(kNoNameLeft));
         return std::nullopt;
     }
     return restored;
@@ -59,8 +60,8 @@ Write MayWrite(const Target& source, const fs::path& destination, bool force, Re
     if (ec || !fs::exists(there) || fs::is_directory(there)) return Write::New;
 
     const std::string shown = DisplayName(destination);
-    if (reporter.Ask(shown + " already exists; replace? (y/n) ")) return Write::Replace;
-    reporter.Fail(shown, "not replaced");
+    if (reporter.Ask(TrFormat("%s already exists; replace? (y/n) ", {shown}))) return Write::Replace;
+    reporter.Fail(shown, Tr("not replaced"));
     return Write::Skip;
 }
 

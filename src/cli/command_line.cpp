@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "help_text.h"
+#include "i18n/translate.h"
 
 namespace {
 
@@ -76,14 +77,15 @@ private:
                 if (!narrow->empty() && option.longName.starts_with(*narrow)) candidates.push_back(&option);
             }
         }
-        if (candidates.empty()) return UsageError("unrecognized option '--" + DisplayText(text) + "'");
+        if (candidates.empty()) return UsageError(TrFormat("unrecognized option '--%s'", {DisplayText(text)}));
         if (candidates.size() > 1) {
-            std::string message = "option '--" + shown + "' is ambiguous; possibilities:";
+            std::string message = TrFormat("option '--%s' is ambiguous; possibilities:", {shown});
             for (const Option* option : candidates) message += " '--" + std::string(option->longName) + "'";
             return UsageError(message);
         }
         if (equals != NativeView::npos) {
-            return UsageError("option '--" + std::string(candidates.front()->longName) + "' doesn't allow an argument");
+            return UsageError(
+                TrFormat("option '--%s' doesn't allow an argument", {std::string(candidates.front()->longName)}));
         }
         Apply(candidates.front()->action);
     }
@@ -96,7 +98,7 @@ private:
                 return IsAscii(unit) && o.shortName == static_cast<char>(unit);
             });
             if (option == kOptions.end()) {
-                return UsageError("invalid option -- '" + DisplayText(letters.substr(at, length)) + "'");
+                return UsageError(TrFormat("invalid option -- '%s'", {DisplayText(letters.substr(at, length))}));
             }
             Apply(option->action);
             at += length;
@@ -120,13 +122,13 @@ private:
     // What only the whole command line shows.
     void Check() {
         CliOptions& options = parsed_.options;
-        if (scramble_ && restore_) return UsageError("-s and -d cannot both be given");
+        if (scramble_ && restore_) return UsageError(Tr("-s and -d cannot both be given"));
         if (scramble_) options.direction = Direction::Scramble;
         if (restore_) options.direction = Direction::Restore;
-        if (options.files.empty()) return UsageError("missing file operand");
+        if (options.files.empty()) return UsageError(Tr("missing file operand"));
         const bool readsInput = std::any_of(options.files.begin(), options.files.end(), IsStandardInput);
         if (readsInput && !options.direction) {
-            return UsageError("standard input (-) needs -s to scramble or -d to restore it");
+            return UsageError(Tr("standard input (-) needs -s to scramble or -d to restore it"));
         }
     }
 
@@ -136,8 +138,8 @@ private:
     }
 
     void UsageError(const std::string& message) {
-        err_ << kProgramName << ": " << message << "\nTry '" << kProgramName << " --help' for more information.\n"
-             << std::flush;
+        err_ << kProgramName << ": " << message << '\n'
+             << TrFormat("Try '%s --help' for more information.", {kProgramName}) << '\n' << std::flush;
         parsed_.exitStatus = kExitUsage;
     }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/errors.h"
+#include "i18n/translate.h"
 
 namespace {
 
@@ -21,20 +22,20 @@ std::string SystemMessage(std::error_code ec) {
 
 const char* KindWords(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::NotFound: return "no such file or directory";
-        case ErrorKind::NotAFolder: return "not a directory";
-        case ErrorKind::IsFolder: return "is a directory";
-        case ErrorKind::NotRegular: return "not a regular file";
-        case ErrorKind::AccessDenied: return "permission denied";
-        case ErrorKind::InUse: return "in use by another program";
-        case ErrorKind::ReadOnlyFileSystem: return "read-only file system";
-        case ErrorKind::NoSpace: return "no space left on device";
-        case ErrorKind::TooLarge: return "file too large";
-        case ErrorKind::NoMemory: return "not enough memory";
-        case ErrorKind::NameTooLong: return "file name too long";
-        case ErrorKind::Io: return "input/output error";
-        case ErrorKind::ReservedDeviceName: return "reserved device name";
-        case ErrorKind::NameEndsInDotOrSpace: return "name ends in a dot or a space";
+        case ErrorKind::NotFound: return Tr("no such file or directory");
+        case ErrorKind::NotAFolder: return Tr("not a directory");
+        case ErrorKind::IsFolder: return Tr("is a directory");
+        case ErrorKind::NotRegular: return Tr("not a regular file");
+        case ErrorKind::AccessDenied: return Tr("permission denied");
+        case ErrorKind::InUse: return Tr("in use by another program");
+        case ErrorKind::ReadOnlyFileSystem: return Tr("read-only file system");
+        case ErrorKind::NoSpace: return Tr("no space left on device");
+        case ErrorKind::TooLarge: return Tr("file too large");
+        case ErrorKind::NoMemory: return Tr("not enough memory");
+        case ErrorKind::NameTooLong: return Tr("file name too long");
+        case ErrorKind::Io: return Tr("input/output error");
+        case ErrorKind::ReservedDeviceName: return Tr("reserved device name");
+        case ErrorKind::NameEndsInDotOrSpace: return Tr("name ends in a dot or a space");
         case ErrorKind::None:
         case ErrorKind::Other: break;
     }
@@ -54,7 +55,7 @@ std::string Reason(std::error_code ec) {
 
 std::string SourceReason(std::error_code ec) {
     const std::string reason = Reason(ec);
-    if (z8x::platform::ClassifyError(ec) == ErrorKind::IsFolder) return reason + " (use -r for folders)";
+    if (z8x::platform::ClassifyError(ec) == ErrorKind::IsFolder) return TrFormat("%s (use -r for folders)", {reason});
     return reason;
 }
 
@@ -63,14 +64,14 @@ std::string PassFailure(const PassResult& result, const std::string& destination
         case PassError::SourceOpen: return result.os ? SourceReason(result.os) : DescribePassError(result.error);
         case PassError::Read: return result.os ? Reason(result.os) : DescribePassError(result.error);
         case PassError::DestinationOpen:
-        case PassError::Write: return With("cannot write " + destination, result.os);
-        case PassError::TemporaryCreate: return With("cannot create a file in " + folder, result.os);
-        case PassError::Replace: return With("cannot replace " + destination, result.os);
-        case PassError::SetAside: return With("cannot set " + destination + " aside", result.os);
-        case PassError::NoFileName: return kNoNameLeft;
-        case PassError::Stopped: return "interrupted";
+        case PassError::Write: return With(TrFormat("cannot write %s", {destination}), result.os);
+        case PassError::TemporaryCreate: return With(TrFormat("cannot create a file in %s", {folder}), result.os);
+        case PassError::Replace: return With(TrFormat("cannot replace %s", {destination}), result.os);
+        case PassError::SetAside: return With(TrFormat("cannot set %s aside", {destination}), result.os);
+        case PassError::NoFileName: return Tr(kNoNameLeft);
+        case PassError::Stopped: return Tr("interrupted");
         case PassError::NoMemory: return KindWords(ErrorKind::NoMemory);
-        case PassError::DestinationExists: return kNotReplaced;
+        case PassError::DestinationExists: return Tr(kNotReplaced);
         case PassError::SourceChanged:
         case PassError::None: break;
     }

@@ -7,12 +7,13 @@
 #include <system_error>
 
 #include "codec/file_pass.h"
+#include "i18n/translate.h"
 
 // What a file already at the destination's name gets, as zstd words it.
-inline constexpr const char* kNotReplaced = "already exists; not replaced (use -f to replace it)";
+inline constexpr const char* kNotReplaced = TrNoop("already exists; not replaced (use -f to replace it)");
 
 // A name that restoring leaves empty, or leaves naming a folder ("z8x", "..z8x").
-inline constexpr const char* kNoNameLeft = "no file name is left after removing z8x";
+inline constexpr const char* kNoNameLeft = TrNoop("no file name is left after removing z8x");
 
 // The system's reason in our words: "in use by another program", "permission denied", ...
 std::string Reason(std::error_code ec);

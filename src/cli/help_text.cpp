@@ -1,8 +1,10 @@
 #include "help_text.h"
 
+#include "i18n/translate.h"
+
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrNoop(
     "Usage: z8x33-cli [OPTION]... FILE...\n"
     "Scramble each FILE into a twin beside it, or restore a scrambled FILE:\n"
     "a.txt becomes a.txt.z8x, and a.txt.z8x becomes a.txt again. The source is\n"
@@ -54,10 +56,10 @@ constexpr const char* kHelp =
     "  z8x33-cli -r photos/                every file under photos/, each by name\n"
     "  z8x33-cli -dc notes.txt.z8x | less  restores to standard output\n"
     "  tar c dir | z8x33-cli -s - > dir.tar.z8x\n"
-    "  z8x33-cli -d - < dir.tar.z8x | tar x\n";
+    "  z8x33-cli -d - < dir.tar.z8x | tar x\n");
 
 }  // namespace
 
-std::string HelpText() { return kHelp; }
+std::string HelpText() { return Tr(kHelp); }
 
 std::string VersionText() { return std::string("z8x33-cli ") + Z8X_VERSION + "\n"; }

@@ -2,19 +2,20 @@
 
 #include "failure_reason.h"
 #include "platform/file.h"
+#include "i18n/translate.h"
 
 namespace {
 
-constexpr const char* kInputIsOutput = "input file is output file";
+constexpr const char* kInputIsOutput = TrNoop("input file is output file");
 
 }  // namespace
 
 bool OutputJob::RefusedTerminal(Direction direction, bool fromStandardInput) {
     if (force_) return false;
     if (direction == Direction::Scramble && io_.outIsTerminal) {
-        reporter_.FailRun("standard output is a terminal; not writing scrambled data to it (use -f to force)");
+        reporter_.FailRun(Tr("standard output is a terminal; not writing scrambled data to it (use -f to force)"));
     } else if (direction == Direction::Restore && fromStandardInput && io_.inIsTerminal) {
-        reporter_.FailRun("standard input is a terminal; not reading scrambled data from it (use -f to force)");
+        reporter_.FailRun(Tr("standard input is a terminal; not reading scrambled data from it (use -f to force)"));
     } else {
         return false;
     }
@@ -52,8 +53,8 @@ void OutputJob::File(const Target& source, Direction direction) {
 
 void OutputJob::StandardInput(Direction direction) {
     if (RefusedTerminal(direction, true)) return;
-    if (IsTheOutput(in_.RegularFile())) return reporter_.Fail("standard input", kInputIsOutput);
-    Stream("standard input", direction, std::nullopt,
+    if (IsTheOutput(in_.RegularFile())) return reporter_.Fail(Tr("standard input"), Tr(kInputIsOutput));
+    Stream(Tr("standard input"), direction, std::nullopt,
            [this](std::span<std::byte> buffer, std::size_t& got) { return in_.Read(buffer, got); });
 }
 
@@ -72,7 +73,7 @@ void OutputJob::Stream(const std::string& display, Direction direction, std::opt
     if (result.ok()) return;
     if (result.error == PassError::Write) {
         broken_ = true;
-        return reporter_.Fail("standard output", Reason(result.os));
+        return reporter_.Fail(Tr("standard output"), Reason(result.os));
     }
     reporter_.Fail(display, result.os ? Reason(result.os) : PassFailure(result, {}, {}));
 }

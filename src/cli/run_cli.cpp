@@ -11,6 +11,7 @@
 #include "output_job.h"
 #include "platform/folder_listing.h"
 #include "reporter.h"
+#include "i18n/translate.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ private:
             const Target target{DisplayName(found.path), found.path};
             switch (found.kind) {
                 case Found::Kind::File: File(target); break;
-                case Found::Kind::Link: reporter_.Note(target.display, "symbolic link; left out"); break;
+                case Found::Kind::Link: reporter_.Note(target.display, Tr("symbolic link; left out")); break;
                 case Found::Kind::Unusable: reporter_.Fail(target.display, Reason(found.why)); break;
             }
         }
@@ -60,7 +61,7 @@ private:
 // Help and version: their only failure is a standard output that refuses them.
 int Print(const std::string& text, int status, const CliStreams& io) {
     if (auto ec = io.out.Write({reinterpret_cast<const std::byte*>(text.data()), text.size()})) {
-        io.err << kProgramName << ": standard output: " << Reason(ec) << '\n' << std::flush;
+        io.err << kProgramName << ": " << Tr("standard output") << ": " << Reason(ec) << '\n' << std::flush;
         return kExitSomeFailed;
     }
     return status;

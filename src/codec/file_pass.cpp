@@ -12,6 +12,7 @@
 #include "codec/source_chunks.h"
 #include "platform/errors.h"
 #include "platform/file.h"
+#include "i18n/translate.h"
 
 namespace {
 
@@ -243,21 +244,21 @@ PassResult CheckDestination(const std::filesystem::path& destination, const Pass
 
 const char* DescribePassError(PassError error) noexcept {
     switch (error) {
-        case PassError::None: return "done";
-        case PassError::SourceOpen: return "cannot open the file";
-        case PassError::DestinationOpen: return "cannot write the destination";
-        case PassError::TemporaryCreate: return "cannot create a file in the folder";
-        case PassError::NoMemory: return "not enough memory";
-        case PassError::Read: return "read error";
-        case PassError::SourceChanged: return "the file changed while it was read";
-        case PassError::Write: return "write error";
-        case PassError::Replace: return "cannot replace the destination";
-        case PassError::SetAside: return "cannot set the destination aside";
-        case PassError::NoFileName: return "no file name is left";
-        case PassError::DestinationExists: return "the destination already exists";
-        case PassError::Stopped: return "stopped";
+        case PassError::None: return Tr("done");
+        case PassError::SourceOpen: return Tr("cannot open the file");
+        case PassError::DestinationOpen: return Tr("cannot write the destination");
+        case PassError::TemporaryCreate: return Tr("cannot create a file in the folder");
+        case PassError::NoMemory: return Tr("not enough memory");
+        case PassError::Read: return Tr("read error");
+        case PassError::SourceChanged: return Tr("the file changed while it was read");
+        case PassError::Write: return Tr("write error");
+        case PassError::Replace: return Tr("cannot replace the destination");
+        case PassError::SetAside: return Tr("cannot set the destination aside");
+        case PassError::NoFileName: return Tr("no file name is left");
+        case PassError::DestinationExists: return Tr("the destination already exists");
+        case PassError::Stopped: return Tr("stopped");
     }
-    return "unknown error";
+    return Tr("unknown error");
 }
 
 bool NamesAFileBeside(const std::filesystem::path& source, const std::filesystem::path& destination) {

@@ -123,6 +123,8 @@ check ".z8x files belong to Z8X33 for this user" test "$(default_value "$extensi
 check "Z8X33 opens them with the file queued" \
   test "$(default_value "$progid_key\\shell\\open\\command")" = "\"$windows_program\" \"%1\""
 check "they show the scrambled file's icon" test "$(default_value "$progid_key\\DefaultIcon")" = "$windows_program,-129"
+check "the installer names the file type in English for an English user" \
+  test "$(default_value "$progid_key")" = "Z8X33 scrambled file"
 check "the Send to menu offers Z8X33" grep -a -q -i -F "$windows_program" <(strings -a "$send_to" 2>/dev/null)
 
 # A Wine started before the virtual display would not reach it.
@@ -147,9 +149,18 @@ check "the uninstaller removed the Send to entry" test ! -e "$send_to"
 check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
 
 # Installed again, with a file of the user's own in the program's folder: the
-# uninstaller takes only what the installer put there.
-wine "$setup" /S
+# uninstaller takes only what the installer put there. This time by a Korean
+# user: the installer speaks the user's language (the file type's name is one
+# of its texts; the first install ran in the C locale, which Wine reads as English).
+LC_ALL=ko_KR.UTF-8 wine "$setup" /S
 wineserver -w
+# reg prints through the console's code page: Korean needs the Korean one.
+korean_default_value() {
+  LC_ALL=ko_KR.UTF-8 wine reg query "$1" /ve 2>/dev/null | iconv -f CP949 -t UTF-8 | tr -d '\r' |
+    sed -n 's/^ *([^)]*) *REG_[A-Z_]* *//p'
+}
+check "the installer names the file type in Korean for a Korean user" \
+  test "$(korean_default_value "$progid_key")" = "Z8X33 변조 파일"
 echo "my notes" > "$program_folder/notes.txt"
 wine "$program_folder/Uninstall.exe" /S
 wineserver -w

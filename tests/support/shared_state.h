@@ -4,6 +4,7 @@
 
 #include "batch/worker.h"
 #include "controls/shared_controls.h"
+#include "i18n/translate.h"
 
 namespace testing_support {
 
@@ -11,8 +12,8 @@ inline void ResetSharedState() {
     g_listFiles.ResetContent();
     g_progressFile.SetRange(0, 100);
     g_progressFile.SetPos(0);
-    g_staticStatus.SetWindowText(TextFromUtf8(kStatusInitialUtf8));
-    g_staticElapsed.SetWindowText(TextFromUtf8(kElapsedInitialUtf8));
+    g_staticStatus.SetWindowText(TextFromUtf8(Tr(kStatusInitialUtf8)));
+    g_staticElapsed.SetWindowText(TextFromUtf8(Tr(kElapsedInitialUtf8)));
     g_bRunning = 0;
     g_nElapsedSeconds = 0;
 }

@@ -24,6 +24,7 @@
 #include "ui/qt/file_location.h"
 #include "ui/qt/launcher_entry.h"
 #include "ui/qt/path_label.h"
+#include "i18n/translate.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in a
 // static library, so nothing would pull them into the program otherwise.
@@ -134,7 +135,7 @@ CZ8X33Dlg::~CZ8X33Dlg() {
 void CZ8X33Dlg::CreateControls() {
     QWidget* previousTabStop = nullptr;
     for (const TemplateControl& control : TemplateControls()) {
-        const QString text = QString::fromUtf8(control.text);
+        const QString text = QString::fromUtf8(Tr(control.text));
         QWidget* widget = nullptr;
         switch (control.kind) {
             case ControlKind::PushButton: {
@@ -148,7 +149,7 @@ void CZ8X33Dlg::CreateControls() {
             }
             case ControlKind::ListBox: {
                 auto* list = new FileListWidget(this);
-                list->setAccessibleName(QString::fromUtf8(kListAccessibleNameUtf8));
+                list->setAccessibleName(QString::fromUtf8(Tr(kListAccessibleNameUtf8)));
                 list->setContextMenuPolicy(Qt::CustomContextMenu);
                 // Rows keep one height whether or not they show a warning mark.
                 list->setIconSize(QSize(list->fontMetrics().height(), list->fontMetrics().height()));
@@ -180,7 +181,7 @@ void CZ8X33Dlg::CreateControls() {
             }
             case ControlKind::ProgressBar: {
                 auto* bar = new QProgressBar(this);
-                bar->setAccessibleName(QString::fromUtf8(kProgressAccessibleNameUtf8));
+                bar->setAccessibleName(QString::fromUtf8(Tr(kProgressAccessibleNameUtf8)));
                 bar->setTextVisible(false);  // msctls_progress32 shows no text
                 bar->setRange(0, 100);
                 bar->setValue(0);

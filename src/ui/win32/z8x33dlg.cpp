@@ -12,6 +12,7 @@
 #include "ui/win32/file_location.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint_dc.h"
+#include "i18n/translate.h"
 
 namespace {
 
@@ -25,6 +26,18 @@ UniqueIcon LoadAppIcon(int widthMetric, int heightMetric) {
 constexpr UINT_PTR kListSubclassId = 1;
 // Wide enough for a long path on one line, narrow enough to break the note onto its own.
 constexpr LPARAM kTooltipWidth = 640;
+
+// The template's texts (res/z8x33.rc) are the Korean source; in another
+// language their translations replace them.
+void TranslateTemplateTexts(HWND dialog) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(child)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(::GetWindowTextW(child, text.data(), static_cast<int>(text.size()))));
+        for (const char* source : {kCloseButtonUtf8, kStartButtonUtf8, kDropHintUtf8, kNameRuleUtf8, kWholeFileNoteUtf8}) {
+            if (text == TextFromUtf8(source)) ::SetWindowTextW(child, TextFromUtf8(Tr(source)).c_str());
+        }
+    }
+}
 
 UINT CommandId(ListCommand command) { return ID_LIST_REMOVE + static_cast<UINT>(command); }
 
@@ -95,6 +108,7 @@ BOOL CZ8X33Dlg::OnInitDialog() {
     SetIcon(m_hIcon.get(), true);
     SetIcon(m_hSmallIcon.get(), false);
     ::DragAcceptFiles(m_hWnd, TRUE);
+    TranslateTemplateTexts(m_hWnd);
     ::SetTimer(m_hWnd, kElapsedTimerId, kElapsedTimerPeriodMs, nullptr);
     if (m_bReceiveHandOvers) SingleInstance::MarkAsReceiver(m_hWnd);
 
@@ -109,11 +123,11 @@ BOOL CZ8X33Dlg::OnInitDialog() {
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     }
     ::SetWindowSubclass(list, ListSubclassProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    SetAccessibleName(list, TextFromUtf8(kListAccessibleNameUtf8), [this](long child) {
+    SetAccessibleName(list, TextFromUtf8(Tr(kListAccessibleNameUtf8)), [this](long child) {
         const auto entry = EntryAt(static_cast<int>(child) - 1);
         return entry ? RowLookOf(*entry).description : std::wstring();
     });
-    SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), TextFromUtf8(kProgressAccessibleNameUtf8));
+    SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), TextFromUtf8(Tr(kProgressAccessibleNameUtf8)));
     CreateTooltips();
     CentreOnPointerScreen(m_hWnd);
     return TRUE;  // the focus goes to the first tab stop, Close

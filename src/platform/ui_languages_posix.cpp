@@ -1,0 +1,21 @@
+#include <cstdlib>
+
+#include "platform/ui_languages.h"
+
+namespace z8x::platform {
+
+namespace {
+
+std::string_view Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string_view(value) : std::string_view{};
+}
+
+}  // namespace
+
+std::vector<std::string> PreferredUiLanguages() {
+    return LanguagesFromLocaleVariables(Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"),
+                                        Variable("LANG"));
+}
+
+}  // namespace z8x::platform
