@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "i18n/translate.h"
+
 namespace {
 
 constexpr char kTag[4] = {'Z', '8', 'X', '2'};
@@ -138,7 +140,7 @@ std::optional<std::vector<Text>> HandOverAssembler::Take(HandOverFrame&& frame) 
 }
 
 std::string HandOverFailureMessage(const std::vector<Text>& paths) {
-    std::string message = "Z8X33: the window already open did not take these files:\n";
+    std::string message = std::string(Tr("Z8X33: the window already open did not take these files:")) + "\n";
     for (const Text& path : paths) message += "  " + Utf8Of(path) + "\n";
     return message;
 }

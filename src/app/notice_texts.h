@@ -1,5 +1,5 @@
 #pragma once
-// The texts the window composes from counts (window_texts.h holds their parts).
+// The texts the window composes from counts, in the user's language.
 
 #include "text/text.h"
 

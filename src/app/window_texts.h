@@ -26,10 +26,3 @@ inline constexpr const char* kRemoveEntryUtf8 = "목록에서 제거";    // rem
 inline constexpr const char* kClearListUtf8 = "목록 비우기";        // clear the list
 inline constexpr const char* kOpenLocationUtf8 = "파일 위치 열기";  // open the file's location
 
-// The status line while folders are walked: "finding files: N" (N found so far).
-inline constexpr const char* kFindingFilesPrefixUtf8 = "파일 찾는 중: ";
-inline constexpr const char* kFindingFilesSuffixUtf8 = "개";
-// The desktop notification at the end of a run: "conversion finished: N files, M seconds".
-inline constexpr const char* kRunFinishedPrefixUtf8 = "변환을 마쳤습니다: ";
-inline constexpr const char* kRunFinishedFilesUtf8 = "개 파일, ";
-inline constexpr const char* kRunFinishedSecondsUtf8 = "초";

@@ -101,7 +101,7 @@ bool EndlessWalk(const fs::path& folder, const FoundSink& sink) {
 TEST_F(Folders, TheStatusLineCountsTheFilesFoundAndCloseStopsTheWalkAtOnce) {
     MainDialogPresenter presenter(window_, nullptr, EndlessWalk);
     presenter.Queue({box_.root().native()});
-    const Text finding = TextFromUtf8(kFindingFilesPrefixUtf8);
+    const Text finding = TextFromUtf8("파일 찾는 중: ");
     ASSERT_TRUE(WaitUntil([&] {
         const Text shown = g_staticStatus.GetWindowText();
         return shown.rfind(finding, 0) == 0 && shown != FindingFilesText(0);
