@@ -30,9 +30,10 @@ Text FromQString(const QString& text) {
 
 namespace {
 
-// A refresh shorter than this never delays the next one (a queue of a few
-// hundred entries, and everything the tests drive).
+// A refresh shorter than this never delays the next one.
 constexpr qint64 kSlowRefreshNs = 1'000'000;
+// Nor does a list of no more rows than this.
+constexpr std::size_t kRowsThatMayWait = 5'000;
 // After a slow one, the next waits this many times its length, within these bounds.
 constexpr qint64 kQuietFactor = 8;
 constexpr qint64 kMinQuietNs = 16'000'000;
@@ -79,10 +80,12 @@ void ControlView::RefreshQueued() {
     if (!attached_) return;
     Refresh();
     const qint64 took = clock_.nsecsElapsed() - now;
-    quietUntilNs_ = took < kSlowRefreshNs ? 0 : now + took + std::clamp(took * kQuietFactor, kMinQuietNs, kMaxQuietNs);
+    quietUntilNs_ = took < kSlowRefreshNs || !MayWait() ? 0 : now + took + std::clamp(took * kQuietFactor, kMinQuietNs, kMaxQuietNs);
 }
 
 ListBoxView::ListBoxView(CListBox& control, QListWidget* widget) : ControlView(control), list_(control), widget_(widget) {}
+
+bool ListBoxView::MayWait() const { return shown_.size() > kRowsThatMayWait; }
 
 void ListBoxView::Refresh() {
     const std::vector<CListBox::RowKey> wanted = list_.Keys();

@@ -45,6 +45,10 @@ protected:
     explicit ControlView(SharedControl& control);
     // On the UI thread: read the control and update the widget.
     virtual void Refresh() = 0;
+    // Whether a slow refresh may hold back the next: only where the view is
+    // big enough for refreshing to crowd out the window, so that a short
+    // queue is always shown at once, however busy the machine.
+    virtual bool MayWait() const { return false; }
 
 private:
     Q_INVOKABLE void RefreshQueued();
@@ -73,6 +77,7 @@ public:
 
 protected:
     void Refresh() override;
+    bool MayWait() const override;
 
 private:
     void RemoveRows(int row, int count);
