@@ -16,7 +16,7 @@ using testing_support::WriteFile;
 TEST_F(DialogTest, OpensWithTheInitialLabelsAnEmptyListAnEmptyBarAndTheFocusOnClose) {
     EXPECT_EQ(Status()->text(), Utf8("진행상태"));
     EXPECT_EQ(Elapsed()->text(), Utf8("진행시간"));
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Bar()->value(), Bar()->minimum());
     EXPECT_EQ(dlg_->focusWidget(), CloseButton());
     EXPECT_TRUE(CloseButton()->isDefault());
@@ -135,11 +135,11 @@ TEST_F(DialogTest, FoldersBecomeTheirFilesAndDuplicatesAndKoreanNamesAreAddedAsT
     mime->setUrls({QUrl::fromLocalFile(Q(box_ / "폴더") + QLatin1Char('/'))});
     ASSERT_TRUE(DropOnDialog(mime));
     // The folders' files come from a walk off the UI thread.
-    ASSERT_TRUE(PumpUntil([&] { return List()->count() == 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return Rows() == 4; }));
     EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box_ / "보고서.txt").native(), (box_ / "보고서.txt").native(),
                                                          (box_ / "폴더" / "안.txt").native(),
                                                          (box_ / "폴더" / "안.txt").native()}));
-    EXPECT_EQ(List()->item(0)->text(), Q(box_ / "보고서.txt"));
+    EXPECT_EQ(RowText(0), Q(box_ / "보고서.txt"));
 }
 
 TEST_F(DialogTest, NamesThatAreNotUtf8AreKeptByteForByte) {
@@ -165,7 +165,7 @@ TEST_F(DialogTest, DropsWithoutALocalFileAreIgnored) {
     EXPECT_FALSE(DropOnDialog(remote));
     EXPECT_FALSE(DropOnDialog(UrlsOf({box_ / "a.txt"}), Qt::MoveAction));  // would delete the source
     EXPECT_EQ(g_listFiles.GetCount(), 0);
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
 
     // Of a mixed drop only the local files count.
     auto* mixed = new QMimeData;
@@ -201,7 +201,7 @@ TEST_F(DialogTest, ADropAnywhereOnTheWindowReachesTheDialogTheListIncluded) {
         EXPECT_EQ(g_listFiles.GetCount(), expected);
     }
     Flush();
-    EXPECT_EQ(List()->count(), expected);
+    EXPECT_EQ(Rows(), expected);
 }
 
 TEST_F(DialogTest, EnterRightAfterOpeningPressesClose) {
@@ -227,7 +227,7 @@ TEST_F(DialogTest, EnterInTheListGoesToClose) {
     WriteFile(box_ / "a.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
     List()->setFocus();
-    List()->setCurrentRow(0);
+    SelectRow(0);
     QTest::keyClick(List(), Qt::Key_Return);
     EXPECT_FALSE(dlg_->isVisible());
     EXPECT_EQ(dlg_->result(), QDialog::Rejected);
@@ -265,11 +265,11 @@ TEST_F(DialogTest, LabelsAndBarFollowTheSharedControls) {
 TEST_F(DialogTest, TheSelectedEntryStaysSelectedWhenTheListChanges) {
     for (const char* name : {"a.txt", "c.txt"}) WriteFile(box_ / name, PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "c.txt"})));
-    List()->setCurrentRow(1);
+    SelectRow(1);
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "d.txt"})));  // lands below it
-    EXPECT_EQ(List()->count(), 3);
-    EXPECT_EQ(List()->currentRow(), 1);
-    EXPECT_TRUE(List()->item(1)->isSelected());
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(List()->currentIndex().row(), 1);
+    EXPECT_TRUE(List()->selectionModel()->isSelected(Row(1)));
 }
 
 // The worker takes a finished file's entry out by its identity; the selection
@@ -294,11 +294,11 @@ TEST_F(DialogTest, TheSelectionFollowsItsEntryWhenAnotherIsTakenOut) {
         g_listFiles.ResetContent();
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) g_listFiles.AddString((box_ / name).native());
         Flush();
-        List()->setCurrentRow(c.selected);
+        SelectRow(c.selected);
         ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(c.finished)->id));
         Flush();
-        const auto selected = List()->selectedItems();
-        EXPECT_EQ(selected.isEmpty() ? QString() : selected.front()->text(),
+        const auto selected = List()->selectionModel()->selectedIndexes();
+        EXPECT_EQ(selected.isEmpty() ? QString() : selected.front().data().toString(),
                   *c.selectedAfter ? Q(box_ / c.selectedAfter) : QString());
         QTest::keyClick(List(), Qt::Key_Delete);
         Flush();
