@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QWindow>
 
+#include "app/elapsed_clock.h"
 #include "dialog_fixture.h"
+#include "i18n/translate.h"
 
 namespace qt_testing {
 namespace {
@@ -82,23 +84,41 @@ TEST_F(DialogTest, DialogUnitsConvertAsWindowsDoes) {
     EXPECT_EQ(MapDialogRect(QRect(430, 220, 50, 33), classic), QRect(645, 358, 75, 53));
 }
 
-TEST_F(DialogTest, KoreanTextsHaveAKoreanFontAndFitTheirControls) {
+// Each language's texts fit the template's controls unclipped (the test runs
+// again at twice the scale, tests/qt/CMakeLists.txt).
+TEST_F(DialogTest, EachLanguagesTextsFitTheirControls) {
+    for (const char* language : {"C", "en"}) {
+        SCOPED_TRACE(language);
+        z8x::i18n::UseLanguages({language});
+        dlg_.reset();
+        dlg_ = std::make_unique<CZ8X33Dlg>();
+        dlg_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_.get()));
+        const QFontMetrics metrics(dlg_->font());
+        EXPECT_TRUE(metrics.inFont(QChar(0xC9C4)));  // 진: the paths dropped may be Korean
+        for (const TemplateControl& control : TemplateControls()) {
+            if (*control.text == '\0') continue;
+            SCOPED_TRACE(control.objectName);
+            auto* widget = dlg_->findChild<QWidget*>(QString::fromUtf8(control.objectName));
+            ASSERT_NE(widget, nullptr);
+            const QString text = QString::fromUtf8(Tr(control.text));
+            if (std::string_view(language) != "C") {
+                EXPECT_NE(text, QString::fromUtf8(control.text)) << "untranslated";
+            }
+            EXPECT_LE(metrics.horizontalAdvance(text), widget->width()) << text.toStdString();
+            EXPECT_LE(metrics.height(), widget->height());
+        }
+        // The longest elapsed text a day's run can show.
+        const QString elapsed = ToQString(ElapsedText(86400));
+        EXPECT_LE(metrics.horizontalAdvance(elapsed), Elapsed()->width()) << elapsed.toStdString();
+    }
+    z8x::i18n::UseLanguages({"C"});
+}
+
+TEST_F(DialogTest, KoreanTextsHaveAKoreanFont) {
     const QString family = QFontInfo(dlg_->font()).family();
     EXPECT_TRUE(family == QStringLiteral("NanumGothic") || family.startsWith(QStringLiteral("Noto Sans CJK")))
         << family.toStdString() << ": install fonts-nanum or fonts-noto-cjk";
-    const QFontMetrics metrics(dlg_->font());
-    EXPECT_TRUE(metrics.inFont(QChar(0xC9C4)));  // 진
-    for (const TemplateControl& control : TemplateControls()) {
-        if (*control.text == '\0') continue;
-        SCOPED_TRACE(control.objectName);
-        auto* widget = dlg_->findChild<QWidget*>(QString::fromUtf8(control.objectName));
-        ASSERT_NE(widget, nullptr);
-        const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(control.text));
-        EXPECT_LE(textWidth, widget->width());
-        EXPECT_LE(metrics.height(), widget->height());
-    }
-    // The longest elapsed text a day's run can show fits too.
-    EXPECT_LE(metrics.horizontalAdvance(Utf8("진행시간 : 86400초")), Elapsed()->width());
 }
 
 TEST_F(DialogTest, TabOrderIsTheTemplateOrder) {
