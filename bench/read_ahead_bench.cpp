@@ -52,7 +52,7 @@ void BM_Pass(benchmark::State& state) {
 }
 BENCHMARK(BM_Pass)
     ->ArgNames({"bytes", "threads"})
-    ->ArgsProduct({{256 << 10, 1 << 20, 4 << 20, 16 << 20, 64 << 20, 256 << 20}, {1, 2}})
+    ->ArgsProduct({{256 << 10, 1 << 20, 4 << 20, 8 << 20, 16 << 20, 64 << 20, 256 << 20}, {1, 2}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

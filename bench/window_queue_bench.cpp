@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -70,13 +70,13 @@ int main(int argc, char* argv[]) {
     CZ8X33Dlg dlg;
     dlg.show();
     QCoreApplication::processEvents();
-    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_FILE_LIST));
+    auto* list = qobject_cast<QAbstractItemView*>(dlg.GetDlgItem(IDC_FILE_LIST));
 
     QElapsedTimer clock;
     clock.start();
     double cpu = CpuSeconds();
     dlg.OnDropFiles(mime.get());
-    while (list->count() != count) QCoreApplication::processEvents();
+    while (list->model()->rowCount() != count) QCoreApplication::processEvents();
     list->viewport()->repaint();
     const double addSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double addCpu = CpuSeconds() - cpu;

@@ -61,8 +61,10 @@ public:
 inline constexpr std::size_t kPassRequestSize = std::size_t{256} << 10;
 
 // Files from this size on are read ahead on a second thread (PassOptions::
-// readAhead); below it, starting a thread costs more than it saves.
-inline constexpr std::uint64_t kReadAheadFrom = std::uint64_t{4} << 20;
+// readAhead); below it, starting a thread and handing buffers over cost more
+// than they save: on an idle machine 4 and 8 MiB files took 30-60 % longer
+// read ahead, 16 MiB ones 6-12 % less (docs/PERFORMANCE.md).
+inline constexpr std::uint64_t kReadAheadFrom = std::uint64_t{16} << 20;
 // Larger requests are not read ahead: the ring would hold several of them.
 inline constexpr std::size_t kLargestReadAheadRequest = std::size_t{4} << 20;
 

@@ -169,6 +169,13 @@ std::vector<CListBox::Entry> CListBox::EntriesWith(const std::vector<EntryId>& i
     return entries;
 }
 
+std::optional<CListBox::Entry> CListBox::EntryWith(EntryId id) const {
+    std::lock_guard lock(stateMutex_);
+    const auto found = byId_.find(id);
+    if (found == byId_.end()) return std::nullopt;
+    return EntryOf(found->second);
+}
+
 void CListBox::ResetContent() {
     {
         std::lock_guard lock(stateMutex_);

@@ -58,6 +58,8 @@ public:
     std::vector<RowKey> Keys() const;
     // The entries with these identities, in the order asked; those gone are left out.
     std::vector<Entry> EntriesWith(const std::vector<EntryId>& ids) const;
+    // The entry with this identity, if it is still listed.
+    std::optional<Entry> EntryWith(EntryId id) const;
     void ResetContent();
 
     // One more failed attempt for the entry with this identity, and its reason.

@@ -8,7 +8,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "support/shared_state.h"
 #include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
+#include "ui/qt/file_list.h"
 #include "ui/qt/z8x33dlg.h"
 
 // Readable failure messages.
@@ -92,7 +92,11 @@ protected:
 
     QPushButton* CloseButton() const { return qobject_cast<QPushButton*>(dlg_->GetDlgItem(2)); }
     QPushButton* StartButton() const { return qobject_cast<QPushButton*>(dlg_->GetDlgItem(IDC_START)); }
-    QListWidget* List() const { return qobject_cast<QListWidget*>(dlg_->GetDlgItem(IDC_FILE_LIST)); }
+    FileListView* List() const { return qobject_cast<FileListView*>(dlg_->GetDlgItem(IDC_FILE_LIST)); }
+    int Rows() const { return List()->model()->rowCount(); }
+    QModelIndex Row(int row) const { return List()->model()->index(row, 0); }
+    QString RowText(int row) const { return Row(row).data().toString(); }
+    void SelectRow(int row) const { List()->setCurrentIndex(Row(row)); }
     QProgressBar* Bar() const { return qobject_cast<QProgressBar*>(dlg_->GetDlgItem(IDC_PROGRESS)); }
     QLabel* Status() const { return qobject_cast<QLabel*>(dlg_->GetDlgItem(IDC_STATUS)); }
     QLabel* Elapsed() const { return qobject_cast<QLabel*>(dlg_->GetDlgItem(IDC_ELAPSED)); }
@@ -100,7 +104,7 @@ protected:
 
     QStringList ListTexts() const {
         QStringList texts;
-        for (int i = 0; i < List()->count(); ++i) texts << List()->item(i)->text();
+        for (int i = 0; i < Rows(); ++i) texts << RowText(i);
         return texts;
     }
 

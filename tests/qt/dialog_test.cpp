@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QWindow>
 
+#include "app/elapsed_clock.h"
 #include "dialog_fixture.h"
+#include "i18n/translate.h"
 
 namespace qt_testing {
 namespace {
@@ -16,7 +18,7 @@ using testing_support::WriteFile;
 TEST_F(DialogTest, OpensWithTheInitialLabelsAnEmptyListAnEmptyBarAndTheFocusOnClose) {
     EXPECT_EQ(Status()->text(), Utf8("진행상태"));
     EXPECT_EQ(Elapsed()->text(), Utf8("진행시간"));
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Bar()->value(), Bar()->minimum());
     EXPECT_EQ(dlg_->focusWidget(), CloseButton());
     EXPECT_TRUE(CloseButton()->isDefault());
@@ -82,23 +84,41 @@ TEST_F(DialogTest, DialogUnitsConvertAsWindowsDoes) {
     EXPECT_EQ(MapDialogRect(QRect(430, 220, 50, 33), classic), QRect(645, 358, 75, 53));
 }
 
-TEST_F(DialogTest, KoreanTextsHaveAKoreanFontAndFitTheirControls) {
+// Each language's texts fit the template's controls unclipped (the test runs
+// again at twice the scale, tests/qt/CMakeLists.txt).
+TEST_F(DialogTest, EachLanguagesTextsFitTheirControls) {
+    for (const char* language : {"C", "en"}) {
+        SCOPED_TRACE(language);
+        z8x::i18n::UseLanguages({language});
+        dlg_.reset();
+        dlg_ = std::make_unique<CZ8X33Dlg>();
+        dlg_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_.get()));
+        const QFontMetrics metrics(dlg_->font());
+        EXPECT_TRUE(metrics.inFont(QChar(0xC9C4)));  // 진: the paths dropped may be Korean
+        for (const TemplateControl& control : TemplateControls()) {
+            if (*control.text == '\0') continue;
+            SCOPED_TRACE(control.objectName);
+            auto* widget = dlg_->findChild<QWidget*>(QString::fromUtf8(control.objectName));
+            ASSERT_NE(widget, nullptr);
+            const QString text = QString::fromUtf8(Tr(control.text));
+            if (std::string_view(language) != "C") {
+                EXPECT_NE(text, QString::fromUtf8(control.text)) << "untranslated";
+            }
+            EXPECT_LE(metrics.horizontalAdvance(text), widget->width()) << text.toStdString();
+            EXPECT_LE(metrics.height(), widget->height());
+        }
+        // The longest elapsed text a day's run can show.
+        const QString elapsed = ToQString(ElapsedText(86400));
+        EXPECT_LE(metrics.horizontalAdvance(elapsed), Elapsed()->width()) << elapsed.toStdString();
+    }
+    z8x::i18n::UseLanguages({"C"});
+}
+
+TEST_F(DialogTest, KoreanTextsHaveAKoreanFont) {
     const QString family = QFontInfo(dlg_->font()).family();
     EXPECT_TRUE(family == QStringLiteral("NanumGothic") || family.startsWith(QStringLiteral("Noto Sans CJK")))
         << family.toStdString() << ": install fonts-nanum or fonts-noto-cjk";
-    const QFontMetrics metrics(dlg_->font());
-    EXPECT_TRUE(metrics.inFont(QChar(0xC9C4)));  // 진
-    for (const TemplateControl& control : TemplateControls()) {
-        if (*control.text == '\0') continue;
-        SCOPED_TRACE(control.objectName);
-        auto* widget = dlg_->findChild<QWidget*>(QString::fromUtf8(control.objectName));
-        ASSERT_NE(widget, nullptr);
-        const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(control.text));
-        EXPECT_LE(textWidth, widget->width());
-        EXPECT_LE(metrics.height(), widget->height());
-    }
-    // The longest elapsed text a day's run can show fits too.
-    EXPECT_LE(metrics.horizontalAdvance(Utf8("진행시간 : 86400초")), Elapsed()->width());
 }
 
 TEST_F(DialogTest, TabOrderIsTheTemplateOrder) {
@@ -135,11 +155,11 @@ TEST_F(DialogTest, FoldersBecomeTheirFilesAndDuplicatesAndKoreanNamesAreAddedAsT
     mime->setUrls({QUrl::fromLocalFile(Q(box_ / "폴더") + QLatin1Char('/'))});
     ASSERT_TRUE(DropOnDialog(mime));
     // The folders' files come from a walk off the UI thread.
-    ASSERT_TRUE(PumpUntil([&] { return List()->count() == 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return Rows() == 4; }));
     EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box_ / "보고서.txt").native(), (box_ / "보고서.txt").native(),
                                                          (box_ / "폴더" / "안.txt").native(),
                                                          (box_ / "폴더" / "안.txt").native()}));
-    EXPECT_EQ(List()->item(0)->text(), Q(box_ / "보고서.txt"));
+    EXPECT_EQ(RowText(0), Q(box_ / "보고서.txt"));
 }
 
 TEST_F(DialogTest, NamesThatAreNotUtf8AreKeptByteForByte) {
@@ -165,7 +185,7 @@ TEST_F(DialogTest, DropsWithoutALocalFileAreIgnored) {
     EXPECT_FALSE(DropOnDialog(remote));
     EXPECT_FALSE(DropOnDialog(UrlsOf({box_ / "a.txt"}), Qt::MoveAction));  // would delete the source
     EXPECT_EQ(g_listFiles.GetCount(), 0);
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
 
     // Of a mixed drop only the local files count.
     auto* mixed = new QMimeData;
@@ -201,7 +221,7 @@ TEST_F(DialogTest, ADropAnywhereOnTheWindowReachesTheDialogTheListIncluded) {
         EXPECT_EQ(g_listFiles.GetCount(), expected);
     }
     Flush();
-    EXPECT_EQ(List()->count(), expected);
+    EXPECT_EQ(Rows(), expected);
 }
 
 TEST_F(DialogTest, EnterRightAfterOpeningPressesClose) {
@@ -227,7 +247,7 @@ TEST_F(DialogTest, EnterInTheListGoesToClose) {
     WriteFile(box_ / "a.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
     List()->setFocus();
-    List()->setCurrentRow(0);
+    SelectRow(0);
     QTest::keyClick(List(), Qt::Key_Return);
     EXPECT_FALSE(dlg_->isVisible());
     EXPECT_EQ(dlg_->result(), QDialog::Rejected);
@@ -265,11 +285,11 @@ TEST_F(DialogTest, LabelsAndBarFollowTheSharedControls) {
 TEST_F(DialogTest, TheSelectedEntryStaysSelectedWhenTheListChanges) {
     for (const char* name : {"a.txt", "c.txt"}) WriteFile(box_ / name, PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "c.txt"})));
-    List()->setCurrentRow(1);
+    SelectRow(1);
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "d.txt"})));  // lands below it
-    EXPECT_EQ(List()->count(), 3);
-    EXPECT_EQ(List()->currentRow(), 1);
-    EXPECT_TRUE(List()->item(1)->isSelected());
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(List()->currentIndex().row(), 1);
+    EXPECT_TRUE(List()->selectionModel()->isSelected(Row(1)));
 }
 
 // The worker takes a finished file's entry out by its identity; the selection
@@ -294,11 +314,11 @@ TEST_F(DialogTest, TheSelectionFollowsItsEntryWhenAnotherIsTakenOut) {
         g_listFiles.ResetContent();
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) g_listFiles.AddString((box_ / name).native());
         Flush();
-        List()->setCurrentRow(c.selected);
+        SelectRow(c.selected);
         ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(c.finished)->id));
         Flush();
-        const auto selected = List()->selectedItems();
-        EXPECT_EQ(selected.isEmpty() ? QString() : selected.front()->text(),
+        const auto selected = List()->selectionModel()->selectedIndexes();
+        EXPECT_EQ(selected.isEmpty() ? QString() : selected.front().data().toString(),
                   *c.selectedAfter ? Q(box_ / c.selectedAfter) : QString());
         QTest::keyClick(List(), Qt::Key_Delete);
         Flush();

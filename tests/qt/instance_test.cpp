@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocalServer>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -66,9 +66,9 @@ void RunAppUntil(CZ8X33App& app, const std::function<bool(CZ8X33Dlg&)>& poll) {
 }
 
 QStringList ListTexts(const CZ8X33Dlg& dlg) {
-    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_FILE_LIST));
+    auto* list = qobject_cast<QAbstractItemView*>(dlg.GetDlgItem(IDC_FILE_LIST));
     QStringList texts;
-    for (int i = 0; list != nullptr && i < list->count(); ++i) texts << list->item(i)->text();
+    for (int i = 0; list != nullptr && i < list->model()->rowCount(); ++i) texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
 

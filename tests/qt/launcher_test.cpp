@@ -140,7 +140,7 @@ TEST_F(LauncherNoBus, WithoutASessionBusARunWorksAndShowsNothingOnTheTaskbar) {
     ASSERT_TRUE(JoinWorker(10s));
     Flush();
     EXPECT_TRUE(fs::exists(box_ / "a.txt.z8x"));
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_TRUE(dlg_->isVisible());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QToolTip>
 
@@ -37,13 +38,15 @@ public:
     QString AccessibleDescriptionFor(const fs::path& path) const { return AccessibleDescription(path); }
 
 protected:
-    QListWidgetItem* ItemOf(const fs::path& path) const {
-        const auto found = List()->findItems(Q(path), Qt::MatchExactly);
-        return found.isEmpty() ? nullptr : found.front();
+    // The row showing `path`; invalid for none.
+    QModelIndex RowOf(const fs::path& path) const {
+        if (Rows() == 0) return {};
+        const auto found = List()->model()->match(Row(0), Qt::DisplayRole, Q(path), 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : found.front();
     }
     int Failures(const fs::path& path) const {
-        const auto* item = ItemOf(path);
-        return item ? item->data(kFailuresRole).toInt() : -1;
+        const QModelIndex row = RowOf(path);
+        return row.isValid() ? row.data(kFailuresRole).toInt() : -1;
     }
     // What a screen reader reads for the row showing `path`.
     QString AccessibleDescription(const fs::path& path) const {
@@ -56,8 +59,8 @@ protected:
     }
     // The list's context menu over the row showing `path` (or over no row).
     std::unique_ptr<QMenu> MenuAt(const fs::path& path) {
-        const QListWidgetItem* item = path.empty() ? nullptr : ItemOf(path);
-        const QPoint at = item ? List()->visualItemRect(item).center() : QPoint(5, List()->viewport()->height() - 3);
+        const QModelIndex row = path.empty() ? QModelIndex() : RowOf(path);
+        const QPoint at = row.isValid() ? List()->visualRect(row).center() : QPoint(5, List()->viewport()->height() - 3);
         return dlg_->CreateListMenu(at);
     }
     static QAction* Action(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QString::fromUtf8(name)); }
@@ -75,14 +78,14 @@ protected:
     }
 };
 
-void ExpectNotesShown(QueueTest& t, const QListWidgetItem* item, const fs::path& path, const char* reason) {
-    ASSERT_NE(item, nullptr);
-    const int failures = item->data(kFailuresRole).toInt();
+void ExpectNotesShown(QueueTest& t, const QModelIndex& row, const fs::path& path, const char* reason) {
+    ASSERT_TRUE(row.isValid());
+    const int failures = row.data(kFailuresRole).toInt();
     const QString note = Utf8(reason) + QStringLiteral(" (%1").arg(failures) + Utf8("번 시도)");
     EXPECT_GE(failures, 2);
-    EXPECT_EQ(item->toolTip(), Q(path) + QStringLiteral("\n") + note);
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), Q(path) + QStringLiteral("\n") + note);
     EXPECT_EQ(t.AccessibleDescriptionFor(path), note);
-    EXPECT_FALSE(item->icon().isNull()) << "no warning mark";
+    EXPECT_FALSE(row.data(Qt::DecorationRole).value<QIcon>().isNull()) << "no warning mark";
 }
 
 TEST_F(QueueTest, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
@@ -102,21 +105,21 @@ TEST_F(QueueTest, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "folder", box_ / "locked.txt", box_ / "missing.txt", box_ / "fine.txt"})));
     // A folder dropped becomes its files; one made where a queued file was is refused.
     fs::create_directory(box_ / "folder");
-    EXPECT_TRUE(ItemOf(box_ / "locked.txt")->icon().isNull());
-    EXPECT_EQ(ItemOf(box_ / "locked.txt")->toolTip(), Q(box_ / "locked.txt"));
+    EXPECT_TRUE(RowOf(box_ / "locked.txt").data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(RowOf(box_ / "locked.txt").data(Qt::ToolTipRole).toString(), Q(box_ / "locked.txt"));
 
     StartWorker(kQuickRetry);
     ASSERT_TRUE(PumpUntil([&] {
-        return List()->count() == 3 && Failures(box_ / "folder") >= 2 && Failures(box_ / "locked.txt") >= 2 &&
+        return Rows() == 3 && Failures(box_ / "folder") >= 2 && Failures(box_ / "locked.txt") >= 2 &&
                Failures(box_ / "missing.txt") >= 2;
     }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectNotesShown(*this, ItemOf(box_ / c.name), box_ / c.name, c.reason);
+        ExpectNotesShown(*this, RowOf(box_ / c.name), box_ / c.name, c.reason);
     }
 
     holder.Close();
-    ASSERT_TRUE(PumpUntil([&] { return ItemOf(box_ / "locked.txt") == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return !RowOf(box_ / "locked.txt").isValid(); }));
     EXPECT_TRUE(fs::exists(box_ / "locked.txt.z8x"));
 }
 
@@ -130,7 +133,7 @@ TEST_F(QueueTest, AFileTheUserMayNotReadSaysSo) {
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "secret.txt"})));
     StartWorker(kQuickRetry);
     ASSERT_TRUE(PumpUntil([&] { return Failures(box_ / "secret.txt") >= 2; }));
-    ExpectNotesShown(*this, ItemOf(box_ / "secret.txt"), box_ / "secret.txt", "파일을 읽을 권한이 없습니다");
+    ExpectNotesShown(*this, RowOf(box_ / "secret.txt"), box_ / "secret.txt", "파일을 읽을 권한이 없습니다");
 }
 
 TEST_F(QueueTest, DeleteOnTheFileInHandStopsItsPassAndTheRunGoesOn) {
@@ -143,11 +146,11 @@ TEST_F(QueueTest, DeleteOnTheFileInHandStopsItsPassAndTheRunGoesOn) {
     ASSERT_TRUE(InHand(big, kLargeBlocks + 1));
 
     List()->setFocus();
-    List()->setCurrentItem(ItemOf(big));
+    List()->setCurrentIndex(RowOf(big));
     QTest::keyClick(List(), Qt::Key_Delete);
     ASSERT_TRUE(JoinWorker(kPromptly));
     Flush();
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(ListFolder(box_.root()), (std::vector<std::string>{"a-big.bin", "b.txt", "b.txt.z8x"}));
     EXPECT_EQ(fs::file_size(big), kSize);
     EXPECT_TRUE(dlg_->isVisible());
@@ -173,9 +176,20 @@ TEST_F(QueueTest, TheMenuShowsTheSharedItemsAndActsOnTheEntryUnderThePointer) {
     Flush();
     EXPECT_EQ(ListTexts(), (QStringList{Q(box_ / "a-dropped.txt"), Q(box_ / "b.txt"), Q(box_ / "c-missing.txt")}));
 
-    Action(*MenuAt(box_ / "b.txt"), "clearList")->trigger();
+    // The worker takes an entry out while its row is still drawn: the row
+    // reads as no row, so the menu acts on nothing there.
+    const QPoint bRow = List()->visualRect(RowOf(box_ / "b.txt")).center();
+    ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(1)->id));
+    EXPECT_FALSE(List()->indexAt(bRow).data().isValid());
+    auto stale = dlg_->CreateListMenu(bRow);
+    EXPECT_FALSE(Action(*stale, "removeEntry")->isEnabled());
+    EXPECT_FALSE(Action(*stale, "openLocation")->isEnabled());
     Flush();
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(ListTexts(), (QStringList{Q(box_ / "a-dropped.txt"), Q(box_ / "c-missing.txt")}));
+
+    Action(*MenuAt(box_ / "c-missing.txt"), "clearList")->trigger();
+    Flush();
+    EXPECT_EQ(Rows(), 0);
 }
 
 TEST_F(QueueTest, OpenFileLocationIsGivenTheFullPathUnderThePointer) {
@@ -208,13 +222,13 @@ TEST_F(QueueTest, LongPathsAreShortenedInTheMiddleWhenDrawnAndShownWholeInTheToo
     QCoreApplication::sendEvent(status, &help);
     EXPECT_EQ(QToolTip::text(), full);
 
-    auto* list = static_cast<FileListWidget*>(List());
+    FileListView* list = List();
     const QString row = list->ShownText(0);
     EXPECT_TRUE(row.endsWith(Utf8("/보고서.docx"))) << row.toStdString();
     EXPECT_TRUE(row.contains(Utf8("…")));
     EXPECT_LT(list->fontMetrics().horizontalAdvance(row), list->viewport()->width());
-    EXPECT_EQ(list->item(0)->text(), Q(file));
-    EXPECT_EQ(list->item(0)->toolTip(), Q(file));
+    EXPECT_EQ(RowText(0), Q(file));
+    EXPECT_EQ(Row(0).data(Qt::ToolTipRole).toString(), Q(file));
 
     g_staticStatus.SetWindowText(StatusText(box_ / "a.txt"));  // fits: drawn whole
     Flush();

@@ -45,7 +45,7 @@ TEST_F(RunTest, StartWithAnEmptyListChangesNothing) {
     EXPECT_EQ(g_nElapsedSeconds.load(), 0);
     EXPECT_EQ(Status()->text(), Utf8("진행상태"));
     EXPECT_EQ(Elapsed()->text(), Utf8("진행시간"));
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Bar()->value(), Bar()->minimum());
     EXPECT_TRUE(dlg_->isVisible());
     // Focus aside (the click moved it to Start), nothing on screen changed.
@@ -63,7 +63,7 @@ TEST_F(RunTest, ARunScramblesAndRestoresTheQueuedFilesWithStatusAndBar) {
     WriteFile(box_ / "x.txt.z8x", Scrambled(original));
 
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "x.txt.z8x", box_ / "big.bin", box_ / "a.txt"})));
-    ASSERT_EQ(List()->count(), 3);
+    ASSERT_EQ(Rows(), 3);
 
     QSignalSpy values(Bar(), &QProgressBar::valueChanged);
     QStringList statuses;
@@ -96,7 +96,7 @@ TEST_F(RunTest, ARunScramblesAndRestoresTheQueuedFilesWithStatusAndBar) {
     for (const auto& args : values) moved = moved || args.at(0).toInt() > 0;
     EXPECT_TRUE(moved);
     EXPECT_EQ(Bar()->value(), 0);
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(g_bRunning.load(), 0);
 
     EXPECT_EQ(ReadFile(box_ / "a.txt.z8x"), Scrambled(small));
@@ -204,7 +204,7 @@ TEST_F(RunTest, FilesDroppedDuringARunAreDoneByIt) {
     ASSERT_TRUE(PumpUntil([] { return g_bRunning.load() == 1; }));
     WriteFile(box_ / "a.txt", PatternBytes(100));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
-    ASSERT_TRUE(PumpUntil([&] { return fs::exists(box_ / "a.txt.z8x") && List()->count() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(box_ / "a.txt.z8x") && Rows() == 1; }));
     EXPECT_EQ(ListTexts(), QStringList{Q(box_ / "b-missing.txt")});
 }
 
@@ -223,8 +223,8 @@ TEST_F(RunTest, TheListShowsTheQueueAfterABurstFromAnotherThread) {
     Flush();
     const std::vector<Text> queue = g_listFiles.Snapshot();
     ASSERT_EQ(queue.size(), 2000u);
-    ASSERT_EQ(List()->count(), 2000);
-    for (int i = 0; i < 2000; ++i) ASSERT_EQ(List()->item(i)->text(), ToQString(queue[static_cast<std::size_t>(i)]));
+    ASSERT_EQ(Rows(), 2000);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(RowText(i), ToQString(queue[static_cast<std::size_t>(i)]));
     EXPECT_EQ(Bar()->value(), g_progressFile.GetState().pos);
 }
 

@@ -8,7 +8,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolTip>
@@ -48,11 +48,12 @@ void WaitForFailingEntries(int limitMs) {
     }
 }
 
-void ShowFirstRowTooltip(QListWidget* list) {
-    if (list->count() == 0) return;
-    const QRect row = list->visualItemRect(list->item(0));
+void ShowFirstRowTooltip(QAbstractItemView* list) {
+    if (list->model()->rowCount() == 0) return;
+    const QModelIndex first = list->model()->index(0, 0);
+    const QRect row = list->visualRect(first);
     const QPoint at = list->viewport()->mapToGlobal(row.center());
-    QToolTip::showText(at, list->item(0)->toolTip(), list->viewport());
+    QToolTip::showText(at, first.data(Qt::ToolTipRole).toString(), list->viewport());
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ int main(int argc, char* argv[]) {
         dlg.OnBnClickedStart();
         WaitForFailingEntries(20000);
         Wait(1200);  // the elapsed seconds show
-        ShowFirstRowTooltip(static_cast<QListWidget*>(dlg.GetDlgItem(1000)));
+        ShowFirstRowTooltip(static_cast<QAbstractItemView*>(dlg.GetDlgItem(1000)));
         Wait(700);
     }
 

@@ -4,17 +4,13 @@
 #include <algorithm>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMetaObject>
 #include <QProgressBar>
-#include <QSignalBlocker>
 #include <QString>
-#include <QStringList>
 #include <QStyle>
 
-#include "app/row_look.h"
 #include "controls/row_edits.h"
-#include "ui/qt/file_list.h"
 
 // The Qt window is the POSIX front-end: paths are bytes, UTF-8 by convention.
 static_assert(sizeof(Text::value_type) == 1, "the Qt window expects byte paths");
@@ -83,110 +79,26 @@ void ControlView::RefreshQueued() {
     quietUntilNs_ = took < kSlowRefreshNs || !MayWait() ? 0 : now + took + std::clamp(took * kQuietFactor, kMinQuietNs, kMaxQuietNs);
 }
 
-ListBoxView::ListBoxView(CListBox& control, QListWidget* widget) : ControlView(control), list_(control), widget_(widget) {}
+ListBoxView::ListBoxView(CListBox& control, QListView* widget)
+    : ControlView(control),
+      list_(control),
+      widget_(widget),
+      model_(control, widget->style()->standardIcon(QStyle::SP_MessageBoxWarning)) {
+    widget_->setModel(&model_);
+}
 
-bool ListBoxView::MayWait() const { return shown_.size() > kRowsThatMayWait; }
+// The widget outlives this view (the dialog's children go last): it must not
+// keep a model that is gone.
+ListBoxView::~ListBoxView() {
+    Detach();
+    widget_->setModel(nullptr);
+}
+
+bool ListBoxView::MayWait() const { return model_.Rows().size() > kRowsThatMayWait; }
 
 void ListBoxView::Refresh() {
     const std::vector<CListBox::RowKey> wanted = list_.Keys();
-    const std::vector<RowEdit> edits = PlanRowEdits(shown_, wanted);
-    // One look in the list for every row that is new or whose notes changed.
-    std::vector<CListBox::EntryId> needed;
-    std::size_t row = 0;
-    for (const RowEdit& edit : edits) {
-        if (edit.kind == RowEdit::Kind::Remove) {
-            row += edit.count;
-            continue;
-        }
-        for (std::size_t k = 0; k < edit.count; ++k) {
-            const CListBox::RowKey& key = wanted[edit.from + k];
-            if (edit.kind == RowEdit::Kind::Insert || shown_[row + k].failures != key.failures) needed.push_back(key.id);
-        }
-        if (edit.kind == RowEdit::Kind::Keep) row += edit.count;
-    }
-    const std::vector<CListBox::Entry> fetched = list_.EntriesWith(needed);
-    // `fetched` follows `needed`, which follows the rows.
-    auto next = fetched.begin();
-    const auto find = [&](CListBox::EntryId id) -> const CListBox::Entry* {
-        if (next == fetched.end() || next->id != id) return nullptr;
-        return &*next++;
-    };
-
-    int at = 0;
-    for (const RowEdit& edit : edits) {
-        switch (edit.kind) {
-            case RowEdit::Kind::Remove:
-                RemoveRows(at, static_cast<int>(edit.count));
-                break;
-            case RowEdit::Kind::Insert: {
-                // An entry removed since the keys were read is left out; its
-                // removal has asked for another refresh.
-                std::vector<const CListBox::Entry*> entries;
-                entries.reserve(edit.count);
-                for (std::size_t k = 0; k < edit.count; ++k) {
-                    if (const auto* entry = find(wanted[edit.from + k].id)) entries.push_back(entry);
-                }
-                at += InsertRows(at, entries);
-                break;
-            }
-            case RowEdit::Kind::Keep:
-                for (std::size_t k = 0; k < edit.count; ++k, ++at) {
-                    CListBox::RowKey& shown = shown_[static_cast<std::size_t>(at)];
-                    if (shown.failures == wanted[edit.from + k].failures) continue;
-                    if (const auto* entry = find(shown.id)) {
-                        ShowNotes(widget_->item(at), *entry);
-                        shown.failures = entry->failures;
-                    }
-                }
-                break;
-        }
-    }
-}
-
-void ListBoxView::RemoveRows(int row, int count) {
-    shown_.erase(shown_.begin() + row, shown_.begin() + row + count);
-    // One signal for the run: the view and a screen reader hear of it once.
-    widget_->model()->removeRows(row, count);
-}
-
-int ListBoxView::InsertRows(int row, const std::vector<const CListBox::Entry*>& entries) {
-    if (entries.empty()) return 0;
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(entries.size()));
-    std::vector<CListBox::RowKey> keys;
-    keys.reserve(entries.size());
-    for (const CListBox::Entry* entry : entries) {
-        texts.push_back(ToQString(entry->text));
-        keys.push_back(CListBox::RowKey{entry->id, entry->failures});
-    }
-    widget_->insertItems(row, texts);
-    shown_.insert(shown_.begin() + row, keys.begin(), keys.end());
-    {
-        // The rows are new in this very turn of the event loop and nothing has
-        // drawn or read them yet: a "changed" for each would only cost time.
-        const QSignalBlocker quiet(widget_->model());
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            QListWidgetItem* item = widget_->item(row + static_cast<int>(k));
-            item->setData(kEntryIdRole, QVariant::fromValue<qulonglong>(entries[k]->id));
-            ShowNotes(item, *entries[k]);
-        }
-    }
-    return static_cast<int>(entries.size());
-}
-
-void ListBoxView::ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry) {
-    const QVariant known = item->data(kFailuresRole);
-    if (known.isValid() && known.toInt() == entry.failures) return;
-    const RowLook look = RowLookOf(entry);
-    item->setData(kFailuresRole, entry.failures);
-    // A row with no note shares its text's string for the tooltip.
-    item->setToolTip(look.tooltip == entry.text ? item->text() : ToQString(look.tooltip));
-    if (!look.description.empty() || item->data(Qt::AccessibleDescriptionRole).isValid()) {
-        item->setData(Qt::AccessibleDescriptionRole, ToQString(look.description));
-    }
-    if (look.warning || !item->icon().isNull()) {
-        item->setIcon(look.warning ? widget_->style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
-    }
+    model_.Apply(PlanRowEdits(model_.Rows(), wanted), wanted);
 }
 
 ProgressView::ProgressView(CProgressCtrl& control, QProgressBar* widget)

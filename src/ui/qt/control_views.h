@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "controls/shared_controls.h"
+#include "ui/qt/queue_model.h"
 
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QProgressBar;
 class QString;
 
@@ -63,8 +63,8 @@ private:
     QTimer later_;
 };
 
-// Rows carry their entry's identity (file_list.h), so the window removes
-// entries by identity; an entry whose file failed shows a warning mark, and its
+// The list's rows are a QueueModel over the shared list (queue_model.h), which
+// the widget shows; an entry whose file failed shows a warning mark, and its
 // tooltip and accessible description say why and how often.
 //
 // A refresh compares identities only and changes just the rows that came or
@@ -73,21 +73,17 @@ private:
 class ListBoxView final : public ControlView {
     Q_OBJECT
 public:
-    ListBoxView(CListBox& control, QListWidget* widget);
+    ListBoxView(CListBox& control, QListView* widget);
+    ~ListBoxView() override;
 
 protected:
     void Refresh() override;
     bool MayWait() const override;
 
 private:
-    void RemoveRows(int row, int count);
-    // Inserts the rows of `entries` at `row`; returns how many.
-    int InsertRows(int row, const std::vector<const CListBox::Entry*>& entries);
-    void ShowNotes(QListWidgetItem* item, const CListBox::Entry& entry);
-
     CListBox& list_;
-    QListWidget* widget_;
-    std::vector<CListBox::RowKey> shown_;  // what each row of the widget shows
+    QListView* widget_;
+    QueueModel model_;
 };
 
 class ProgressView final : public ControlView {

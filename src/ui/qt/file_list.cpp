@@ -13,15 +13,15 @@ constexpr int kFocusMarkWidth = 2;
 
 }  // namespace
 
-FileListWidget::FileListWidget(QWidget* parent) : QListWidget(parent) {
+FileListView::FileListView(QWidget* parent) : QListView(parent) {
     setItemDelegate(new PathItemDelegate(this));
 }
 
-CListBox::EntryId FileListWidget::EntryIdOf(const QListWidgetItem* item) {
-    return item != nullptr ? item->data(kEntryIdRole).toULongLong() : 0;
+CListBox::EntryId FileListView::EntryIdOf(const QModelIndex& index) {
+    return index.isValid() ? index.data(kEntryIdRole).toULongLong() : 0;
 }
 
-QString FileListWidget::ShownText(int row) const {
+QString FileListView::ShownText(int row) const {
     const QModelIndex index = model()->index(row, 0);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -29,8 +29,8 @@ QString FileListWidget::ShownText(int row) const {
     return static_cast<const PathItemDelegate*>(itemDelegate())->ShownText(option, index);
 }
 
-bool FileListWidget::event(QEvent* event) {
-    const bool handled = QListWidget::event(event);
+bool FileListView::event(QEvent* event) {
+    const bool handled = QListView::event(event);
     // The frame is painted here (the rows on the viewport): a focused list
     // gets a highlight-coloured frame, as Tab onto it must show somewhere.
     if (event->type() == QEvent::Paint && hasFocus()) {
@@ -43,24 +43,24 @@ bool FileListWidget::event(QEvent* event) {
     return handled;
 }
 
-void FileListWidget::keyPressEvent(QKeyEvent* event) {
+void FileListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-        const auto selected = selectedItems();
+        const auto selected = selectedIndexes();
         if (!selected.isEmpty()) emit removeRequested(EntryIdOf(selected.front()));
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
-void FileListWidget::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+void FileListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     const QModelIndex current = currentIndex();
     // A single-selection view would otherwise select the next row, and a
     // Delete pressed right after the run finished a file would remove that one.
     if (current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end) {
         selectionModel()->clear();
     }
-    QListWidget::rowsAboutToBeRemoved(parent, start, end);
+    QListView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 QString PathItemDelegate::ShownText(QStyleOptionViewItem option, const QModelIndex& index) const {

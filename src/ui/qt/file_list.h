@@ -1,26 +1,24 @@
 #pragma once
-// The queue's list widget: each row is one shared-list entry (its identity in
-// kEntryIdRole), drawn with long paths shortened in the middle, a warning
+// The queue's list view: each row is one shared-list entry of a QueueModel
+// (its identity in kEntryIdRole), drawn with long paths shortened in the middle, a warning
 // mark on entries whose file failed, and a visible mark while it has the
 // keyboard focus. Delete asks to remove the selected entry; the selection
 // follows its entry, and goes when its entry goes.
 
-#include <QListWidget>
+#include <QListView>
 #include <QStyledItemDelegate>
 
 #include "controls/list_box.h"
+#include "ui/qt/queue_model.h"
 
-inline constexpr int kEntryIdRole = Qt::UserRole;
-inline constexpr int kFailuresRole = Qt::UserRole + 1;
-
-class FileListWidget final : public QListWidget {
+class FileListView final : public QListView {
     Q_OBJECT
 
 public:
-    explicit FileListWidget(QWidget* parent);
+    explicit FileListView(QWidget* parent);
 
     // The entry a row shows; 0 for none.
-    static CListBox::EntryId EntryIdOf(const QListWidgetItem* item);
+    static CListBox::EntryId EntryIdOf(const QModelIndex& index);
     // A row's text as it is drawn at the list's present width.
     QString ShownText(int row) const;
 

@@ -4,7 +4,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -120,7 +119,7 @@ CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent)
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerId); });
     connect(m_btnStart, &QPushButton::clicked, this, &CZ8X33Dlg::OnBnClickedStart);
     connect(m_btnCancel, &QPushButton::clicked, this, &CZ8X33Dlg::OnBnClickedCancel);
-    connect(m_listFiles, &FileListWidget::removeRequested, this, &CZ8X33Dlg::RemoveEntry);
+    connect(m_listFiles, &FileListView::removeRequested, this, &CZ8X33Dlg::RemoveEntry);
     connect(m_listFiles, &QWidget::customContextMenuRequested, this, &CZ8X33Dlg::OnListContextMenu);
 
     OnInitDialog();
@@ -148,7 +147,7 @@ void CZ8X33Dlg::CreateControls() {
                 break;
             }
             case ControlKind::ListBox: {
-                auto* list = new FileListWidget(this);
+                auto* list = new FileListView(this);
                 list->setAccessibleName(QString::fromUtf8(Tr(kListAccessibleNameUtf8)));
                 list->setContextMenuPolicy(Qt::CustomContextMenu);
                 // Rows keep one height whether or not they show a warning mark.
@@ -260,8 +259,9 @@ void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) {
     auto menu = std::make_unique<QMenu>(this);
     std::optional<CListBox::Entry> row;
-    if (const QListWidgetItem* item = m_listFiles->itemAt(pos)) {
-        row = CListBox::Entry{FileListWidget::EntryIdOf(item), FromQString(item->text()), 0, {}};
+    // A row whose entry went since the last refresh has no text: no row.
+    if (const QModelIndex index = m_listFiles->indexAt(pos); index.isValid() && index.data().isValid()) {
+        row = CListBox::Entry{FileListView::EntryIdOf(index), FromQString(index.data().toString()), 0, {}};
     }
     const ListMenu model = m_presenter.MenuFor(row);
     for (const ListMenuItem& item : model.items) {

@@ -25,7 +25,7 @@
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class FileListWidget;
+class FileListView;
 class LauncherEntryView;
 class PathLabel;
 class QLabel;
@@ -103,7 +103,7 @@ private:
     QTimer m_timer;
 
     QPushButton* m_btnCancel = nullptr;
-    FileListWidget* m_listFiles = nullptr;
+    FileListView* m_listFiles = nullptr;
     QPushButton* m_btnStart = nullptr;
     QProgressBar* m_progressFile = nullptr;
     PathLabel* m_staticStatus = nullptr;

@@ -1,0 +1,77 @@
+#include "ui/qt/queue_model.h"
+
+#include <utility>
+
+#include "app/row_look.h"
+#include "ui/qt/control_views.h"
+
+QueueModel::QueueModel(const CListBox& list, QIcon warning, QObject* parent)
+    : QAbstractListModel(parent), list_(list), warning_(std::move(warning)) {}
+
+int QueueModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant QueueModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    const CListBox::RowKey& row = rows_[static_cast<std::size_t>(index.row())];
+    if (role == kEntryIdRole) return QVariant::fromValue<qulonglong>(row.id);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::DecorationRole &&
+        role != Qt::AccessibleDescriptionRole && role != kFailuresRole) {
+        return {};
+    }
+    const std::optional<CListBox::Entry> entry = list_.EntryWith(row.id);
+    if (!entry) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return ToQString(entry->text);
+        case kFailuresRole:
+            return entry->failures;
+        default:
+            break;
+    }
+    const RowLook look = RowLookOf(*entry);
+    switch (role) {
+        case Qt::ToolTipRole:
+            return ToQString(look.tooltip);
+        case Qt::DecorationRole:
+            return look.warning ? QVariant(warning_) : QVariant();
+        case Qt::AccessibleDescriptionRole:
+            return look.description.empty() ? QVariant() : QVariant(ToQString(look.description));
+        default:
+            return {};
+    }
+}
+
+void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<CListBox::RowKey>& wanted) {
+    int at = 0;
+    for (const RowEdit& edit : edits) {
+        const int count = static_cast<int>(edit.count);
+        if (count == 0) continue;
+        const auto first = rows_.begin() + at;
+        switch (edit.kind) {
+            case RowEdit::Kind::Remove:
+                beginRemoveRows({}, at, at + count - 1);
+                rows_.erase(first, first + count);
+                endRemoveRows();
+                break;
+            case RowEdit::Kind::Insert: {
+                const auto from = wanted.begin() + static_cast<std::ptrdiff_t>(edit.from);
+                beginInsertRows({}, at, at + count - 1);
+                rows_.insert(first, from, from + count);
+                endInsertRows();
+                at += count;
+                break;
+            }
+            case RowEdit::Kind::Keep:
+                for (int k = 0; k < count; ++k, ++at) {
+                    const int failures = wanted[edit.from + static_cast<std::size_t>(k)].failures;
+                    int& shown = rows_[static_cast<std::size_t>(at)].failures;
+                    if (shown == failures) continue;
+                    shown = failures;
+                    emit dataChanged(index(at), index(at));
+                }
+                break;
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The queue as a Qt model: a row per entry, holding only the entry's identity
+// and failure count; the text, tooltip, warning mark and description are read
+// from the shared list when the view asks, for the few rows it draws. A row
+// widget per entry cost about 500 bytes and a layout each, which a queue of
+// 100,000 files could not afford.
+//
+// UI thread only. Its rows change only in Apply, so between refreshes they
+// stay what the view last heard of, even while the worker changes the list.
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <vector>
+
+#include "controls/list_box.h"
+#include "controls/row_edits.h"
+
+inline constexpr int kEntryIdRole = Qt::UserRole;
+inline constexpr int kFailuresRole = Qt::UserRole + 1;
+
+class QueueModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    QueueModel(const CListBox& list, QIcon warning, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // An entry removed from the list since the last Apply has no text until the
+    // next one removes its row.
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const std::vector<CListBox::RowKey>& Rows() const { return rows_; }
+    // Makes the rows `wanted` by `edits` (PlanRowEdits of Rows() and `wanted`),
+    // a run of rows per signal, so a view and a screen reader hear of each run once.
+    void Apply(const std::vector<RowEdit>& edits, const std::vector<CListBox::RowKey>& wanted);
+
+private:
+    const CListBox& list_;
+    QIcon warning_;
+    std::vector<CListBox::RowKey> rows_;
+};
