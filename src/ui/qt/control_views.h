@@ -17,16 +17,12 @@
 #include <vector>
 
 #include "controls/shared_controls.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/queue_model.h"
 
 class QLabel;
 class QListView;
 class QProgressBar;
-class QString;
-
-// Path bytes and label texts (Text, the platform's encoding) as Qt strings.
-QString ToQString(const Text& text);
-Text FromQString(const QString& text);
 
 class ControlView : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/row_look.h"
-#include "ui/qt/control_views.h"
+#include "ui/qt/qt_text.h"
 
 QueueModel::QueueModel(const CListBox& list, QIcon warning, QObject* parent)
     : QAbstractListModel(parent), list_(list), warning_(std::move(warning)) {}
