@@ -97,9 +97,6 @@ winedir=$(mktemp -d "${TMPDIR:-/tmp}/z8x-wine.XXXXXX")
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$winedir"' EXIT
 # shellcheck source=scripts/wine-prefix.sh
 source scripts/wine-prefix.sh "$winedir"
-# One server for the whole run: Wine's own ends 3 s after its last program,
-# and a program that starts just then fails ("recvmsg: Connection reset by peer").
-wineserver -p
 # Windows need a display under Wine; a virtual one serves the console tests too.
 xvfb-run -a -s '-screen 0 1600x1000x24' ctest --test-dir build/mingw --output-on-failure
 wineserver -k >/dev/null 2>&1 || true
