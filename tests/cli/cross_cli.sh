@@ -8,7 +8,9 @@ linux_cli=$1
 wine=$2
 windows_cli=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/support/one_wine_server.sh
+. "$(dirname "$0")/../support/one_wine_server.sh"
+trap 'end_wine_server; rm -rf "$work"' EXIT
 # Wine turns arguments into UTF-16 by the locale's character set.
 export LC_ALL=C.UTF-8
 

@@ -8,7 +8,9 @@ wine=$1
 cli=$2
 work=$(mktemp -d)
 reader=
-trap '[ -z "$reader" ] || kill "$reader" 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=tests/support/one_wine_server.sh
+. "$(dirname "$0")/../support/one_wine_server.sh"
+trap '[ -z "$reader" ] || kill "$reader" 2>/dev/null; end_wine_server; rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 
 fail() { echo "FAIL: $*"; exit 1; }

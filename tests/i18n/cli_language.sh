@@ -7,7 +7,12 @@ set -u
 program=$1
 emulator=${2:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+end_wine_server() { :; }
+if [ -n "$emulator" ]; then
+  # shellcheck source=tests/support/one_wine_server.sh
+  . "$(dirname "$0")/../support/one_wine_server.sh"
+fi
+trap 'end_wine_server; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failed=0
 
