@@ -193,14 +193,22 @@ TEST_F(QueueTest, TheMenuShowsTheSharedItemsAndActsOnTheEntryUnderThePointer) {
 }
 
 TEST_F(QueueTest, OpenFileLocationIsGivenTheFullPathUnderThePointer) {
-    const fs::path file = box_ / u8"사진" / u8"바다.jpg";
-    fs::create_directory(file.parent_path());
-    WriteFile(file, PatternBytes(10));
-    ASSERT_TRUE(DropOnDialog(UrlsOf({file, box_ / "other.txt"})));
+    const fs::path korean = box_ / u8"사진" / u8"바다.jpg";
+    // A name that is no UTF-8: the row draws it with replacement marks, the
+    // opener must still get its bytes.
+    const fs::path raw = box_.root() / std::string("caf\xe9-\xff.bin");
     std::vector<Text> opened;
     dlg_->SetLocationOpener([&](const Text& path) { opened.push_back(path); });
-    Action(*MenuAt(file), "openLocation")->trigger();
-    EXPECT_EQ(opened, std::vector<Text>{file.native()});
+    for (const fs::path& file : {korean, raw}) {
+        SCOPED_TRACE(file.native());
+        opened.clear();
+        g_listFiles.ResetContent();
+        g_listFiles.AddString(file.native());
+        g_listFiles.AddString((box_ / "other.txt").native());
+        Flush();
+        Action(*MenuAt(file), "openLocation")->trigger();
+        EXPECT_EQ(opened, std::vector<Text>{file.native()});
+    }
 }
 
 TEST_F(QueueTest, LongPathsAreShortenedInTheMiddleWhenDrawnAndShownWholeInTheTooltip) {

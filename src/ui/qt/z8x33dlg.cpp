@@ -259,9 +259,11 @@ void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) {
     auto menu = std::make_unique<QMenu>(this);
     std::optional<CListBox::Entry> row;
-    // A row whose entry went since the last refresh has no text: no row.
-    if (const QModelIndex index = m_listFiles->indexAt(pos); index.isValid() && index.data().isValid()) {
-        row = CListBox::Entry{FileListView::EntryIdOf(index), FromQString(index.data().toString()), 0, {}};
+    // The entry itself, not the row's drawn text: a name that is not UTF-8
+    // would not come back from a QString. A row whose entry went since the
+    // last refresh is no row.
+    if (const QModelIndex index = m_listFiles->indexAt(pos); index.isValid()) {
+        row = g_listFiles.EntryWith(FileListView::EntryIdOf(index));
     }
     const ListMenu model = m_presenter.MenuFor(row);
     for (const ListMenuItem& item : model.items) {
