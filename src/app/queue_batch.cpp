@@ -2,6 +2,4 @@
 
 #include "controls/shared_controls.h"
 
-void AddToQueue(const std::vector<Text>& paths) {
-    for (const Text& path : paths) g_listFiles.AddString(path);
-}
+void AddToQueue(const std::vector<Text>& paths) { g_listFiles.AddStrings(paths); }

@@ -6,5 +6,6 @@
 
 #include "text/text.h"
 
-// Adds `paths` to g_listFiles as they are (any thread).
+// Adds `paths` to g_listFiles as they are, under one lock and with one change
+// for the views (any thread).
 void AddToQueue(const std::vector<Text>& paths);
