@@ -71,7 +71,7 @@ void MainDialogPresenter::WatchRun() {
     // Ended: the queue emptied, or the worker was stopped with entries left.
     runAsked_ = false;
     waitingForWalk_ = false;
-    if (const auto notice = RunEndNotice(tally_, queued, false, window_.IsActive())) window_.Notify(*notice);
+    if (const auto notice = RunEndNotice(tally_, queued, expansion_.Busy(), window_.IsActive())) window_.Notify(*notice);
 }
 
 int MainDialogPresenter::Queue(const std::vector<Text>& paths) {
