@@ -39,17 +39,8 @@ public:
     std::vector<Text> notices;
 };
 
-class Folders : public ::testing::Test {
+class Folders : public testing_support::WorkerStateTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(JoinWorker(10s));
-        testing_support::ResetSharedState();
-    }
-    void TearDown() override {
-        StopWorker();
-        EXPECT_TRUE(JoinWorker(10s));
-        testing_support::ResetSharedState();
-    }
     void Write(const fs::path& path) {
         fs::create_directories(path.parent_path());
         testing_support::WriteFile(path, testing_support::PatternBytes(100, 3));

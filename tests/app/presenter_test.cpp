@@ -46,17 +46,8 @@ public:
 
 void PrintTo(const RecordingWindow::Call& c, std::ostream* os) { *os << c.what << '@' << c.queued; }
 
-class Presenter : public ::testing::Test {
+class Presenter : public testing_support::WorkerStateTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(JoinWorker(10s));
-        testing_support::ResetSharedState();
-    }
-    void TearDown() override {
-        StopWorker();
-        EXPECT_TRUE(JoinWorker(10s));
-        testing_support::ResetSharedState();
-    }
     // A file of 20 whole blocks and one empty last block; sparse, so cheap to make.
     fs::path LargeFile(const char* name) {
         const fs::path path = box_ / name;

@@ -89,11 +89,7 @@ std::vector<std::string> PendingFilesIn(const fs::path& folder) {
 // alike), a pass killed outright leaves its named pending file; the next pass
 // in that folder removes it, since no process holds it any more.
 TEST(KilledPass, OnAFileSystemWithoutUnnamedFilesTheNextPassRemovesWhatItLeft) {
-    if (!RunningAsRoot()) GTEST_SKIP() << "mounting a FUSE file system here takes root";
-    if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "no /dev/fuse here";
-    if (std::system("/usr/bin/python3 -c 'import fusepy' 2>/dev/null") != 0) {
-        GTEST_SKIP() << "python3-fusepy is missing (scripts/install-deps.sh installs it)";
-    }
+    if (const std::string why = WhyNoFuseMount(); !why.empty()) GTEST_SKIP() << why;
     Sandbox box;
     fs::create_directories(box / "root");
     fs::create_directories(box / "mnt");

@@ -6,14 +6,27 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/os_helpers.h"
 #include "support/wait_until.h"
 
 namespace testing_support {
+
+// Why no FUSE file system can be mounted here, for a test to skip with; empty
+// when one can.
+inline std::string WhyNoFuseMount() {
+    if (!RunningAsRoot()) return "mounting a FUSE file system here takes root";
+    if (!std::filesystem::exists("/dev/fuse")) return "no /dev/fuse here";
+    if (std::system("/usr/bin/python3 -c 'import fusepy' 2>/dev/null") != 0) {
+        return "python3-fusepy is missing (scripts/install-deps.sh installs it)";
+    }
+    return {};
+}
 
 class PassthroughMount {
 public:

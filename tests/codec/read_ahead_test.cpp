@@ -201,11 +201,7 @@ TEST(ReadAhead, AWriteThatFailsMidPassIsAWriteErrorAndLeavesNothing) {
 // A disk that fails under the reader (a FUSE file system of failing_fs.py
 // whose reads fail from a chosen offset on) while the writer is behind.
 TEST(ReadAhead, AReadThatFailsMidPassIsAReadErrorAndLeavesNothing) {
-    if (!RunningAsRoot()) GTEST_SKIP() << "mounting a FUSE file system here takes root";
-    if (!fs::exists("/dev/fuse")) GTEST_SKIP() << "no /dev/fuse here";
-    if (std::system("/usr/bin/python3 -c 'import fusepy' 2>/dev/null") != 0) {
-        GTEST_SKIP() << "python3-fusepy is missing (scripts/install-deps.sh installs it)";
-    }
+    if (const std::string why = WhyNoFuseMount(); !why.empty()) GTEST_SKIP() << why;
     Sandbox box;
     fs::create_directories(box / "root");
     fs::create_directories(box / "mnt");

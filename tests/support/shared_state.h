@@ -2,6 +2,10 @@
 // Puts the shared controls and the run state back as the program starts with
 // them, so window tests do not see what an earlier test left.
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+
 #include "batch/worker.h"
 #include "controls/shared_controls.h"
 #include "i18n/translate.h"
@@ -17,5 +21,20 @@ inline void ResetSharedState() {
     g_bRunning = 0;
     g_nElapsedSeconds = 0;
 }
+
+// A suite whose cases may start the worker: none runs when a case begins, and
+// none is left, nor any state, when it ends.
+class WorkerStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(JoinWorker(std::chrono::seconds(10)));
+        ResetSharedState();
+    }
+    void TearDown() override {
+        StopWorker();
+        EXPECT_TRUE(JoinWorker(std::chrono::seconds(10)));
+        ResetSharedState();
+    }
+};
 
 }  // namespace testing_support
