@@ -59,9 +59,16 @@ bool PumpUntil(Pred pred, std::chrono::milliseconds limit = 30s) {
     }
 }
 
-// Lets the queued view updates run.
+// Lets the queued view updates run. A view refreshes at most once a frame,
+// so a change that follows a refresh closely is shown at the frame's end:
+// events are served until that has surely passed.
 inline void Flush() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const auto until = std::chrono::steady_clock::now() + 25ms;
+    do {
+        std::this_thread::sleep_for(1ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } while (std::chrono::steady_clock::now() < until);
 }
 
 inline QMimeData* UrlsOf(const std::vector<fs::path>& paths) {

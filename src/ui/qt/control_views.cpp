@@ -12,13 +12,16 @@
 
 namespace {
 
-// A refresh shorter than this never delays the next one.
+// No view refreshes more often than once a frame: the worker finishes
+// hundreds of small files in that time, and each refresh it asked for on its
+// own would cost it a wake-up of this thread.
+constexpr qint64 kFrameNs = 16'000'000;
+// A refresh longer than this may hold back the next one further,
 constexpr qint64 kSlowRefreshNs = 1'000'000;
-// Nor does a list of no more rows than this.
+// but only in a list of more rows than this.
 constexpr std::size_t kRowsThatMayWait = 5'000;
 // After a slow one, the next waits this many times its length, within these bounds.
 constexpr qint64 kQuietFactor = 8;
-constexpr qint64 kMinQuietNs = 16'000'000;
 constexpr qint64 kMaxQuietNs = 250'000'000;
 
 }  // namespace
@@ -62,7 +65,9 @@ void ControlView::RefreshQueued() {
     if (!attached_) return;
     Refresh();
     const qint64 took = clock_.nsecsElapsed() - now;
-    quietUntilNs_ = took < kSlowRefreshNs || !MayWait() ? 0 : now + took + std::clamp(took * kQuietFactor, kMinQuietNs, kMaxQuietNs);
+    quietUntilNs_ = took < kSlowRefreshNs || !MayWait()
+                        ? now + kFrameNs
+                        : now + took + std::clamp(took * kQuietFactor, kFrameNs, kMaxQuietNs);
 }
 
 ListBoxView::ListBoxView(CListBox& control, QListView* widget)

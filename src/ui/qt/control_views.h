@@ -5,10 +5,12 @@
 // A control tells its view of every change on the thread that made it, often
 // the worker. The view's callback only posts one queued call to itself (bursts
 // coalesce behind a pending flag); the UI thread then reads the control's state
-// and updates the widget. A refresh that took long (a list of 100,000 entries)
-// lets the next one wait a few frames, so that a run's stream of changes
-// costs the UI thread a small share of its time whatever the length. Nothing here waits for the worker, and the worker
-// never touches a widget.
+// and updates the widget. The first change after a quiet spell shows at once;
+// those that follow within a frame join one refresh at its end, so the worker
+// wakes this thread some 60 times a second at most, however many files it
+// finishes. A refresh that took long (a list of 100,000 entries) lets the next
+// one wait a few frames more. Nothing here waits for the worker, and the
+// worker never touches a widget.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -41,9 +43,10 @@ protected:
     explicit ControlView(SharedControl& control);
     // On the UI thread: read the control and update the widget.
     virtual void Refresh() = 0;
-    // Whether a slow refresh may hold back the next: only where the view is
-    // big enough for refreshing to crowd out the window, so that a short
-    // queue is always shown at once, however busy the machine.
+    // Whether a slow refresh may hold back the next by more than a frame:
+    // only where the view is big enough for refreshing to crowd out the
+    // window, so that a short queue is always shown within a frame, however
+    // busy the machine.
     virtual bool MayWait() const { return false; }
 
 private:
