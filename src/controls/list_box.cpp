@@ -8,6 +8,10 @@
 
 namespace {
 
+// Enough for the frames a busy run fits between two refreshes of a view;
+// a view further behind rebuilds its rows from Keys.
+constexpr std::size_t kChangesKept = 8192;
+
 constexpr auto FoldAscii(Text::value_type c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<Text::value_type>(c - 'A' + 'a') : c;
 }
@@ -50,7 +54,19 @@ CListBox::Tree::iterator CListBox::InsertLocked(const Text& text) {
     return at;
 }
 
+void CListBox::LogLocked(RowChange::Kind kind, Tree::const_iterator at) {
+    changes_.push_back(RowChange{kind, entries_.order_of_key(at->first), RowKey{at->first.id, at->second.failures}});
+    ++version_;
+    if (changes_.size() > kChangesKept) changes_.pop_front();
+}
+
+void CListBox::ForgetChangesLocked() {
+    changes_.clear();
+    ++version_;
+}
+
 void CListBox::EraseLocked(Tree::iterator at) {
+    LogLocked(RowChange::Kind::Remove, at);
     ForgetLocked(at->first.id);
     if (at->second.failures > 0) --failing_;
     byId_.erase(at->first.id);
@@ -61,7 +77,9 @@ int CListBox::AddString(const Text& text) {
     int index = 0;
     {
         std::lock_guard lock(stateMutex_);
-        index = static_cast<int>(entries_.order_of_key(InsertLocked(text)->first));
+        const auto at = InsertLocked(text);
+        LogLocked(RowChange::Kind::Insert, at);
+        index = static_cast<int>(changes_.back().index);
     }
     NotifyChanged();
     return index;
@@ -71,7 +89,12 @@ void CListBox::AddStrings(const std::vector<Text>& texts) {
     if (texts.empty()) return;
     {
         std::lock_guard lock(stateMutex_);
-        for (const Text& text : texts) InsertLocked(text);
+        if (texts.size() >= kChangesKept) {
+            for (const Text& text : texts) InsertLocked(text);
+            ForgetChangesLocked();
+        } else {
+            for (const Text& text : texts) LogLocked(RowChange::Kind::Insert, InsertLocked(text));
+        }
     }
     NotifyChanged();
 }
@@ -151,12 +174,29 @@ std::vector<CListBox::Entry> CListBox::Entries() const {
     return entries;
 }
 
-std::vector<CListBox::RowKey> CListBox::Keys() const {
-    std::lock_guard lock(stateMutex_);
+std::vector<CListBox::RowKey> CListBox::KeysLocked() const {
     std::vector<RowKey> keys;
     keys.reserve(entries_.size());
     for (const auto& [key, notes] : entries_) keys.push_back(RowKey{key.id, notes.failures});
     return keys;
+}
+
+std::vector<CListBox::RowKey> CListBox::Keys() const {
+    std::lock_guard lock(stateMutex_);
+    return KeysLocked();
+}
+
+CListBox::RowsUpdate CListBox::RowsSince(std::uint64_t version) const {
+    std::lock_guard lock(stateMutex_);
+    RowsUpdate update;
+    update.version = version_;
+    const std::uint64_t oldest = version_ - changes_.size();
+    if (version >= oldest && version <= version_) {
+        update.changes.assign(changes_.begin() + static_cast<std::ptrdiff_t>(version - oldest), changes_.end());
+        return update;
+    }
+    update.all = KeysLocked();
+    return update;
 }
 
 std::vector<CListBox::Entry> CListBox::EntriesWith(const std::vector<EntryId>& ids) const {
@@ -183,6 +223,7 @@ void CListBox::ResetContent() {
         entries_.clear();
         byId_.clear();
         failing_ = 0;
+        ForgetChangesLocked();
     }
     NotifyChanged();
 }
@@ -195,6 +236,7 @@ bool CListBox::NoteFailure(EntryId id, const Text& reason) {
         Notes& notes = found->second->second;
         if (notes.failures++ == 0) ++failing_;
         notes.reason = reason;
+        LogLocked(RowChange::Kind::Notes, found->second);
     }
     NotifyChanged();
     return true;

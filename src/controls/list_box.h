@@ -6,6 +6,7 @@
 // every window can say why a file waits (app/row_look.h).
 
 #include <cstdint>
+#include <deque>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 #include <optional>
@@ -34,6 +35,23 @@ public:
         friend bool operator==(const RowKey&, const RowKey&) = default;
     };
 
+    // A change as a view replays it: a row inserted at `index` (where it now
+    // stands) or removed from it (where it stood), or a row's failure count.
+    struct RowChange {
+        enum class Kind : std::uint8_t { Insert, Remove, Notes };
+        Kind kind = Kind::Insert;
+        std::size_t index = 0;
+        RowKey key;  // the row inserted or renoted; the row removed
+        friend bool operator==(const RowChange&, const RowChange&) = default;
+    };
+    // What a view needs to catch up from `version`: the changes since, in
+    // order, or every row when those are no longer all kept.
+    struct RowsUpdate {
+        std::uint64_t version = 0;  // the view has seen this much once it has applied the rest
+        std::optional<std::vector<RowKey>> all;
+        std::vector<RowChange> changes;
+    };
+
     // Inserts at the entry's sorted place; returns that index.
     int AddString(const Text& text);
     // Many at once, one change for the view.
@@ -56,6 +74,9 @@ public:
     std::vector<Text> TextsLike(const Text& text) const;
     std::vector<Entry> Entries() const;
     std::vector<RowKey> Keys() const;
+    // From a view that has seen `version` (0: nothing yet). A refresh costs
+    // the change, not a walk over the list while the worker waits for it.
+    RowsUpdate RowsSince(std::uint64_t version) const;
     // The entries with these identities, in the order asked; those gone are left out.
     std::vector<Entry> EntriesWith(const std::vector<EntryId>& ids) const;
     // The entry with this identity, if it is still listed.
@@ -95,12 +116,19 @@ private:
 
     Tree::iterator InsertLocked(const Text& text);
     void EraseLocked(Tree::iterator at);
+    std::vector<RowKey> KeysLocked() const;
+    void LogLocked(RowChange::Kind kind, Tree::const_iterator at);
+    // Views behind now take every row: for changes too many to replay.
+    void ForgetChangesLocked();
     // Under the state lock, for every removal.
     void ForgetLocked(EntryId id);
     static Entry EntryOf(Tree::const_iterator at);
 
     Tree entries_;
     std::unordered_map<EntryId, Tree::iterator> byId_;
+    // The last changes, up to `version_`; a view further behind takes every row.
+    std::deque<RowChange> changes_;
+    std::uint64_t version_ = 1;
     int failing_ = 0;
     EntryId nextId_ = 1;
     std::optional<EntryId> inHand_;

@@ -65,3 +65,23 @@ std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
     plan.Add(RowEdit::Kind::Keep, tail, wantedEnd);
     return plan.Take();
 }
+
+std::vector<RowRun> GroupRowChanges(const std::vector<CListBox::RowChange>& changes) {
+    using Kind = CListBox::RowChange::Kind;
+    std::vector<RowRun> runs;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const CListBox::RowChange& change = changes[i];
+        if (!runs.empty()) {
+            RowRun& run = runs.back();
+            // Removals one after another at the same row take the rows below it
+            // (the worker finishing the top entries); insertions and notes go down.
+            const std::size_t next = run.kind == Kind::Remove ? run.index : run.index + run.count;
+            if (run.kind == change.kind && change.index == next) {
+                ++run.count;
+                continue;
+            }
+        }
+        runs.push_back(RowRun{change.kind, change.index, 1, i});
+    }
+    return runs;
+}

@@ -23,3 +23,16 @@ struct RowEdit {
 // each at the row where the previous one ended. A kept row's notes may differ.
 std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
                                   const std::vector<CListBox::RowKey>& wanted);
+
+// The list's changes (CListBox::RowsSince) as runs a view applies with one
+// signal each: removals from one row on, insertions at consecutive rows, and
+// notes on consecutive rows. Applied in order, each at its own `index`.
+struct RowRun {
+    CListBox::RowChange::Kind kind = CListBox::RowChange::Kind::Insert;
+    std::size_t index = 0;  // the run's first row
+    std::size_t count = 0;
+    std::size_t first = 0;  // its first change among those grouped, for the keys
+    friend bool operator==(const RowRun&, const RowRun&) = default;
+};
+
+std::vector<RowRun> GroupRowChanges(const std::vector<CListBox::RowChange>& changes);

@@ -153,4 +153,123 @@ TEST(RowEdits, AnyMixOfRemovalsAndInsertionsEndsAtTheWantedRows) {
     }
 }
 
+// What a view does with the list's changes, run by run: the rows it ends up with.
+std::vector<CListBox::RowKey> Replay(std::vector<CListBox::RowKey> rows,
+                                     const std::vector<CListBox::RowChange>& changes) {
+    using ChangeKind = CListBox::RowChange::Kind;
+    for (const RowRun& run : GroupRowChanges(changes)) {
+        const auto at = rows.begin() + static_cast<std::ptrdiff_t>(run.index);
+        const auto count = static_cast<std::ptrdiff_t>(run.count);
+        std::vector<CListBox::RowKey> keys;
+        for (std::size_t k = 0; k < run.count; ++k) keys.push_back(changes[run.first + k].key);
+        switch (run.kind) {
+            case ChangeKind::Remove:
+                for (std::size_t k = 0; k < run.count; ++k) EXPECT_EQ(rows[run.index + k].id, keys[k].id) << "removed another row";
+                rows.erase(at, at + count);
+                break;
+            case ChangeKind::Insert: rows.insert(at, keys.begin(), keys.end()); break;
+            case ChangeKind::Notes: std::copy(keys.begin(), keys.end(), at); break;
+        }
+    }
+    return rows;
+}
+
+TEST(RowChanges, AViewThatReplaysTheChangesEndsAtTheListsRows) {
+    std::mt19937 random(22);
+    CListBox list;
+    auto update = list.RowsSince(0);
+    ASSERT_TRUE(update.all) << "a view that saw nothing takes every row";
+    std::vector<CListBox::RowKey> rows = *update.all;
+    int name = 0;
+    const auto newText = [&] { return T("/r/" + std::to_string(random() % 1000) + "-" + std::to_string(name++)); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        // What the worker, a drop and the user do between two refreshes.
+        for (int step = random() % 8; step >= 0; --step) {
+            const int count = list.GetCount();
+            switch (random() % 6) {
+                case 0: list.AddString(newText()); break;
+                case 1: list.AddStrings({newText(), newText(), newText()}); break;
+                case 2: list.DeleteString(0); break;  // the top file done
+                case 3:
+                    if (count > 0) list.DeleteEntry(list.GetEntry(static_cast<int>(random() % count))->id);
+                    break;
+                case 4:
+                    if (count > 0) list.NoteFailure(list.GetEntry(static_cast<int>(random() % count))->id, T("x"));
+                    break;
+                case 5: list.DeleteString(count - 1); break;
+            }
+        }
+        update = list.RowsSince(update.version);
+        ASSERT_FALSE(update.all) << "a few changes are replayed, not every row";
+        rows = Replay(rows, update.changes);
+        ASSERT_EQ(rows, list.Keys());
+    }
+}
+
+TEST(RowChanges, AViewTooFarBehindTakesEveryRow) {
+    struct Case {
+        const char* name;
+        void (*change)(CListBox&);
+    };
+    const Case cases[] = {
+        {"a batch larger than the changes kept",
+         [](CListBox& list) {
+             std::vector<Text> texts;
+             for (int i = 0; i < 20000; ++i) texts.push_back(T("/b/" + std::to_string(i)));
+             list.AddStrings(texts);
+         }},
+        {"more changes than are kept, one at a time",
+         [](CListBox& list) {
+             for (int i = 0; i < 20000; ++i) list.AddString(T("/o/" + std::to_string(i)));
+             for (int i = 0; i < 5; ++i) list.DeleteString(0);
+         }},
+        {"the list emptied",
+         [](CListBox& list) {
+             list.AddString(T("/e/1"));
+             list.ResetContent();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CListBox list;
+        list.AddString(T("/a/first"));
+        const auto seen = list.RowsSince(0);
+        c.change(list);
+        const auto update = list.RowsSince(seen.version);
+        ASSERT_TRUE(update.all);
+        EXPECT_EQ(*update.all, list.Keys());
+        EXPECT_TRUE(list.RowsSince(update.version).changes.empty()) << "caught up";
+    }
+}
+
+TEST(RowChanges, RunsJoinTheChangesAViewSignalsAtOnce) {
+    using ChangeKind = CListBox::RowChange::Kind;
+    const auto change = [](ChangeKind kind, std::size_t index) { return CListBox::RowChange{kind, index, {}}; };
+    struct Case {
+        const char* name;
+        std::vector<CListBox::RowChange> changes;
+        std::vector<RowRun> runs;
+    };
+    const Case cases[] = {
+        {"the top files finished one after another",
+         {change(ChangeKind::Remove, 0), change(ChangeKind::Remove, 0), change(ChangeKind::Remove, 0)},
+         {{ChangeKind::Remove, 0, 3, 0}}},
+        {"a sorted batch into one place",
+         {change(ChangeKind::Insert, 4), change(ChangeKind::Insert, 5), change(ChangeKind::Insert, 6)},
+         {{ChangeKind::Insert, 4, 3, 0}}},
+        {"a batch spread over the list",
+         {change(ChangeKind::Insert, 4), change(ChangeKind::Insert, 1)},
+         {{ChangeKind::Insert, 4, 1, 0}, {ChangeKind::Insert, 1, 1, 1}}},
+        {"failures, then the entry's removal",
+         {change(ChangeKind::Notes, 0), change(ChangeKind::Remove, 0), change(ChangeKind::Remove, 2)},
+         {{ChangeKind::Notes, 0, 1, 0}, {ChangeKind::Remove, 0, 1, 1}, {ChangeKind::Remove, 2, 1, 2}}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GroupRowChanges(c.changes), c.runs);
+    }
+}
+
 }  // namespace

@@ -88,8 +88,10 @@ ListBoxView::~ListBoxView() {
 bool ListBoxView::MayWait() const { return model_.Rows().size() > kRowsThatMayWait; }
 
 void ListBoxView::Refresh() {
-    const std::vector<CListBox::RowKey> wanted = list_.Keys();
-    model_.Apply(PlanRowEdits(model_.Rows(), wanted), wanted);
+    CListBox::RowsUpdate update = list_.RowsSince(seen_);
+    if (!update.all && !model_.Replay(update.changes)) update = list_.RowsSince(0);
+    if (update.all) model_.Apply(PlanRowEdits(model_.Rows(), *update.all), *update.all);
+    seen_ = update.version;
 }
 
 ProgressView::ProgressView(CProgressCtrl& control, QProgressBar* widget)

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "controls/shared_controls.h"
@@ -66,9 +67,11 @@ private:
 // the widget shows; an entry whose file failed shows a warning mark, and its
 // tooltip and accessible description say why and how often.
 //
-// A refresh compares identities only and changes just the rows that came or
-// went, a run of them at a time: its cost follows the change, not the length
-// of the queue, and the rows left (the selection among them) stay as they are.
+// A refresh replays the list's changes since the last one (or, when the view
+// fell too far behind, compares identities with every row) and changes just
+// the rows that came or went, a run of them at a time: its cost follows the
+// change, not the length of the queue, and the rows left (the selection among
+// them) stay as they are.
 class ListBoxView final : public ControlView {
     Q_OBJECT
 public:
@@ -83,6 +86,7 @@ private:
     CListBox& list_;
     QListView* widget_;
     QueueModel model_;
+    std::uint64_t seen_ = 0;  // of the list's changes, those the rows show
 };
 
 class ProgressView final : public ControlView {

@@ -1,5 +1,6 @@
 #include "ui/qt/queue_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/row_look.h"
@@ -74,4 +75,42 @@ void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<CLis
                 break;
         }
     }
+}
+
+bool QueueModel::Replay(const std::vector<CListBox::RowChange>& changes) {
+    using Kind = CListBox::RowChange::Kind;
+    const std::vector<RowRun> runs = GroupRowChanges(changes);
+    // Checked first, so that a misfit changes nothing.
+    std::size_t size = rows_.size();
+    for (const RowRun& run : runs) {
+        const std::size_t end = run.kind == Kind::Insert ? size + run.count : size;
+        if (run.index + run.count > end) return false;
+        if (run.kind == Kind::Insert) size += run.count;
+        if (run.kind == Kind::Remove) size -= run.count;
+    }
+    for (const RowRun& run : runs) {
+        const int first = static_cast<int>(run.index);
+        const int last = first + static_cast<int>(run.count) - 1;
+        const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(run.index);
+        const auto from = changes.begin() + static_cast<std::ptrdiff_t>(run.first);
+        const auto keyOf = [](const CListBox::RowChange& change) { return change.key; };
+        switch (run.kind) {
+            case Kind::Remove:
+                beginRemoveRows({}, first, last);
+                rows_.erase(at, at + static_cast<std::ptrdiff_t>(run.count));
+                endRemoveRows();
+                break;
+            case Kind::Insert:
+                beginInsertRows({}, first, last);
+                rows_.insert(at, run.count, CListBox::RowKey{});
+                std::transform(from, from + static_cast<std::ptrdiff_t>(run.count), rows_.begin() + first, keyOf);
+                endInsertRows();
+                break;
+            case Kind::Notes:
+                std::transform(from, from + static_cast<std::ptrdiff_t>(run.count), rows_.begin() + first, keyOf);
+                emit dataChanged(index(first), index(last));
+                break;
+        }
+    }
+    return true;
 }

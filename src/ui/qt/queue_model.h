@@ -5,7 +5,7 @@
 // widget per entry cost about 500 bytes and a layout each, which a queue of
 // 100,000 files could not afford.
 //
-// UI thread only. Its rows change only in Apply, so between refreshes they
+// UI thread only. Its rows change only in Apply and Replay, so between refreshes they
 // stay what the view last heard of, even while the worker changes the list.
 
 #include <QAbstractListModel>
@@ -33,6 +33,10 @@ public:
     // Makes the rows `wanted` by `edits` (PlanRowEdits of Rows() and `wanted`),
     // a run of rows per signal, so a view and a screen reader hear of each run once.
     void Apply(const std::vector<RowEdit>& edits, const std::vector<CListBox::RowKey>& wanted);
+    // Replays the list's changes since the rows were last brought in line, a
+    // run per signal. False, with nothing changed, when they do not fit the
+    // rows: the caller then takes every row instead.
+    bool Replay(const std::vector<CListBox::RowChange>& changes);
 
 private:
     const CListBox& list_;
