@@ -42,8 +42,15 @@ bool CListBox::KeyOrder::operator()(const Key& a, const Key& b) const {
     return a.id < b.id;
 }
 
-CListBox::Entry CListBox::EntryOf(Tree::const_iterator at) {
-    return Entry{at->first.id, at->first.text, at->second.failures, at->second.reason};
+CListBox::Entry CListBox::EntryOf(Tree::const_iterator at) const {
+    const std::uint32_t reason = at->second.reason;
+    return Entry{at->first.id, at->first.text, at->second.failures, reason == 0 ? Text() : reasons_[reason - 1]};
+}
+
+std::uint32_t CListBox::ReasonLocked(const Text& reason) {
+    const auto index = static_cast<std::size_t>(std::find(reasons_.begin(), reasons_.end(), reason) - reasons_.begin());
+    if (index == reasons_.size()) reasons_.push_back(reason);
+    return static_cast<std::uint32_t>(index + 1);
 }
 
 CListBox::Tree::iterator CListBox::InsertLocked(const Text& text) {
@@ -222,6 +229,7 @@ void CListBox::ResetContent() {
         if (inHand_) ForgetLocked(*inHand_);
         entries_.clear();
         byId_.clear();
+        reasons_.clear();
         failing_ = 0;
         ForgetChangesLocked();
     }
@@ -235,7 +243,7 @@ bool CListBox::NoteFailure(EntryId id, const Text& reason) {
         if (found == byId_.end()) return false;
         Notes& notes = found->second->second;
         if (notes.failures++ == 0) ++failing_;
-        notes.reason = reason;
+        notes.reason = ReasonLocked(reason);
         LogLocked(RowChange::Kind::Notes, found->second);
     }
     NotifyChanged();

@@ -109,7 +109,8 @@ private:
     };
     struct Notes {
         int failures = 0;
-        Text reason;
+        // In reasons_, plus one; 0 until an attempt failed.
+        std::uint32_t reason = 0;
     };
     using Tree = __gnu_pbds::tree<Key, Notes, KeyOrder, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
@@ -122,10 +123,14 @@ private:
     void ForgetChangesLocked();
     // Under the state lock, for every removal.
     void ForgetLocked(EntryId id);
-    static Entry EntryOf(Tree::const_iterator at);
+    Entry EntryOf(Tree::const_iterator at) const;
+    std::uint32_t ReasonLocked(const Text& reason);
 
     Tree entries_;
     std::unordered_map<EntryId, Tree::iterator> byId_;
+    // The reasons given, each once: a handful of texts that many entries
+    // share. A text in every entry made each of a long queue 32 bytes larger.
+    std::vector<Text> reasons_;
     // The last changes, up to `version_`; a view further behind takes every row.
     std::deque<RowChange> changes_;
     std::uint64_t version_ = 1;
