@@ -10,24 +10,7 @@
 
 #include "controls/row_edits.h"
 
-namespace {
-
-// No view refreshes more often than once a frame: the worker finishes
-// hundreds of small files in that time, and each refresh it asked for on its
-// own would cost it a wake-up of this thread.
-constexpr qint64 kFrameNs = 16'000'000;
-// A refresh longer than this may hold back the next one further,
-constexpr qint64 kSlowRefreshNs = 1'000'000;
-// but only in a list of more rows than this.
-constexpr std::size_t kRowsThatMayWait = 5'000;
-// After a slow one, the next waits this many times its length, within these bounds.
-constexpr qint64 kQuietFactor = 8;
-constexpr qint64 kMaxQuietNs = 250'000'000;
-
-}  // namespace
-
 ControlView::ControlView(SharedControl& control) : control_(control) {
-    clock_.start();
     later_.setSingleShot(true);
     connect(&later_, &QTimer::timeout, this, &ControlView::RefreshQueued);
 }
@@ -54,20 +37,17 @@ void ControlView::Post() {
 }
 
 void ControlView::RefreshQueued() {
-    const qint64 now = clock_.nsecsElapsed();
-    if (now < quietUntilNs_) {
+    const auto now = RefreshPacing::Clock::now();
+    if (const auto wait = pacing_.WaitBefore(now); wait > RefreshPacing::Clock::duration::zero()) {
         // Still pending: later changes join this refresh.
-        later_.start(static_cast<int>((quietUntilNs_ - now) / 1'000'000) + 1);
+        later_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
         return;
     }
     // Cleared before reading, so a change made during Refresh posts again.
     pending_.store(false);
     if (!attached_) return;
     Refresh();
-    const qint64 took = clock_.nsecsElapsed() - now;
-    quietUntilNs_ = took < kSlowRefreshNs || !MayWait()
-                        ? now + kFrameNs
-                        : now + took + std::clamp(took * kQuietFactor, kFrameNs, kMaxQuietNs);
+    pacing_.Refreshed(now, RefreshPacing::Clock::now() - now, Rows());
 }
 
 ListBoxView::ListBoxView(CListBox& control, QListView* widget)
@@ -85,7 +65,7 @@ ListBoxView::~ListBoxView() {
     widget_->setModel(nullptr);
 }
 
-bool ListBoxView::MayWait() const { return model_.Rows().size() > kRowsThatMayWait; }
+std::size_t ListBoxView::Rows() const { return model_.Rows().size(); }
 
 void ListBoxView::Refresh() {
     CListBox::RowsUpdate update = list_.RowsSince(seen_);

@@ -5,20 +5,18 @@
 // A control tells its view of every change on the thread that made it, often
 // the worker. The view's callback only posts one queued call to itself (bursts
 // coalesce behind a pending flag); the UI thread then reads the control's state
-// and updates the widget. The first change after a quiet spell shows at once;
-// those that follow within a frame join one refresh at its end, so the worker
-// wakes this thread some 60 times a second at most, however many files it
-// finishes. A refresh that took long (a list of 100,000 entries) lets the next
-// one wait a few frames more. Nothing here waits for the worker, and the
-// worker never touches a widget.
+// and updates the widget, paced as controls/refresh_pacing.h says: a run
+// wakes this thread about once a frame, however many files the worker
+// finishes. Nothing here waits for the worker, and the worker never touches a
+// widget.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "controls/refresh_pacing.h"
 #include "controls/shared_controls.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/queue_model.h"
@@ -44,11 +42,8 @@ protected:
     explicit ControlView(SharedControl& control);
     // On the UI thread: read the control and update the widget.
     virtual void Refresh() = 0;
-    // Whether a slow refresh may hold back the next by more than a frame:
-    // only where the view is big enough for refreshing to crowd out the
-    // window, so that a short queue is always shown within a frame, however
-    // busy the machine.
-    virtual bool MayWait() const { return false; }
+    // How many rows the view shows, for its pacing.
+    virtual std::size_t Rows() const { return 0; }
 
 private:
     Q_INVOKABLE void RefreshQueued();
@@ -58,8 +53,7 @@ private:
     SharedControl& control_;
     std::atomic<bool> pending_{false};
     bool attached_ = false;
-    QElapsedTimer clock_;
-    qint64 quietUntilNs_ = 0;  // on clock_; no refresh before it
+    RefreshPacing pacing_;
     QTimer later_;
 };
 
@@ -80,7 +74,7 @@ public:
 
 protected:
     void Refresh() override;
-    bool MayWait() const override;
+    std::size_t Rows() const override;
 
 private:
     CListBox& list_;
