@@ -85,3 +85,13 @@ std::vector<RowRun> GroupRowChanges(const std::vector<CListBox::RowChange>& chan
     }
     return runs;
 }
+
+bool RunsFit(const std::vector<RowRun>& runs, std::size_t rows) {
+    using Kind = CListBox::RowChange::Kind;
+    for (const RowRun& run : runs) {
+        if (run.kind == Kind::Insert) rows += run.count;
+        if (run.index + run.count > rows) return false;
+        if (run.kind == Kind::Remove) rows -= run.count;
+    }
+    return true;
+}

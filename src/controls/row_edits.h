@@ -36,3 +36,8 @@ struct RowRun {
 };
 
 std::vector<RowRun> GroupRowChanges(const std::vector<CListBox::RowChange>& changes);
+
+// Whether the runs apply to `rows` rows: each removes or renotes rows that are
+// there, and inserts where a row may go. A view that finds they do not takes
+// every row instead.
+bool RunsFit(const std::vector<RowRun>& runs, std::size_t rows);

@@ -272,4 +272,27 @@ TEST(RowChanges, RunsJoinTheChangesAViewSignalsAtOnce) {
     }
 }
 
+TEST(RowChanges, RunsThatDoNotFitTheRowsAreRefused) {
+    using ChangeKind = CListBox::RowChange::Kind;
+    struct Case {
+        const char* name;
+        std::vector<RowRun> runs;
+        std::size_t rows;
+        bool fit;
+    };
+    const Case cases[] = {
+        {"the top rows removed", {{ChangeKind::Remove, 0, 3, 0}}, 3, true},
+        {"one more than there are", {{ChangeKind::Remove, 0, 4, 0}}, 3, false},
+        {"rows added at the end", {{ChangeKind::Insert, 3, 2, 0}}, 3, true},
+        {"rows added past the end", {{ChangeKind::Insert, 4, 1, 0}}, 3, false},
+        {"a note on a row added first", {{ChangeKind::Insert, 3, 1, 0}, {ChangeKind::Notes, 3, 1, 1}}, 3, true},
+        {"a note on a row removed first", {{ChangeKind::Remove, 2, 1, 0}, {ChangeKind::Notes, 2, 1, 1}}, 3, false},
+        {"nothing on nothing", {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunsFit(c.runs, c.rows), c.fit);
+    }
+}
+
 }  // namespace

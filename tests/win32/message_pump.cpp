@@ -2,7 +2,9 @@
 
 #include <cwctype>
 
-void PumpPending(HWND dialog) {
+namespace {
+
+void ServeQueued(HWND dialog) {
     MSG msg{};
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (::IsWindow(dialog) && ::IsDialogMessageW(dialog, &msg)) continue;
@@ -11,10 +13,21 @@ void PumpPending(HWND dialog) {
     }
 }
 
+}  // namespace
+
+void PumpPending(HWND dialog) {
+    ServeQueued(dialog);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(25);
+    do {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        ServeQueued(dialog);
+    } while (std::chrono::steady_clock::now() < until);
+}
+
 bool PumpUntil(HWND dialog, const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        PumpPending(dialog);
+        ServeQueued(dialog);
         if (done()) return true;
         if (std::chrono::steady_clock::now() > until) return false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);

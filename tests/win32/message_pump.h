@@ -9,7 +9,9 @@
 
 #include "ui/win32/windows_api.h"
 
-// Serves every message already queued, with the dialog's keyboard handling.
+// Serves every message already queued, with the dialog's keyboard handling,
+// and then those of the next frame: a view that refreshed a moment ago shows
+// a later change at the frame's end.
 void PumpPending(HWND dialog);
 // Serves messages until `done` holds; false if `limit` passed first.
 bool PumpUntil(HWND dialog, const std::function<bool()>& done,

@@ -80,14 +80,7 @@ void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<CLis
 bool QueueModel::Replay(const std::vector<CListBox::RowChange>& changes) {
     using Kind = CListBox::RowChange::Kind;
     const std::vector<RowRun> runs = GroupRowChanges(changes);
-    // Checked first, so that a misfit changes nothing.
-    std::size_t size = rows_.size();
-    for (const RowRun& run : runs) {
-        const std::size_t end = run.kind == Kind::Insert ? size + run.count : size;
-        if (run.index + run.count > end) return false;
-        if (run.kind == Kind::Insert) size += run.count;
-        if (run.kind == Kind::Remove) size -= run.count;
-    }
+    if (!RunsFit(runs, rows_.size())) return false;
     for (const RowRun& run : runs) {
         const int first = static_cast<int>(run.index);
         const int last = first + static_cast<int>(run.count) - 1;

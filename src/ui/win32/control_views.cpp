@@ -1,5 +1,6 @@
 #include "ui/win32/control_views.h"
 
+#include <chrono>
 #include <iterator>
 #include <optional>
 
@@ -13,10 +14,24 @@ ControlView::~ControlView() { model_.Unbind(); }
 void ControlView::Attach() {
     // Bound before the first draw, so no change can fall between the two.
     model_.Bind([this] { OnModelChanged(); });
-    Refresh();
+    DrawNow();
 }
 
 void ControlView::Refresh() {
+    const auto now = RefreshPacing::Clock::now();
+    const UINT_PTR timer = kRefreshTimerBase + static_cast<UINT_PTR>(id_);
+    if (const auto wait = pacing_.WaitBefore(now); wait > RefreshPacing::Clock::duration::zero()) {
+        // Still pending: later changes join this refresh. Without a timer it
+        // is drawn now rather than never.
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+        if (::SetTimer(dialog_, timer, static_cast<UINT>(ms), nullptr) != 0) return;
+    }
+    ::KillTimer(dialog_, timer);
+    DrawNow();
+    pacing_.Refreshed(now, RefreshPacing::Clock::now() - now, Rows());
+}
+
+void ControlView::DrawNow() {
     // Cleared before reading: a change after the read posts again.
     pending_.store(false);
     Draw();
@@ -64,19 +79,90 @@ private:
 }  // namespace
 
 void ListBoxView::Draw() {
-    const std::vector<CListBox::RowKey> wanted = list_.Keys();
+    CListBox::RowsUpdate update = list_.RowsSince(seen_);
+    if (!update.all && !Replay(update.changes)) update = list_.RowsSince(0);
+    if (update.all) Follow(*update.all);
+    seen_ = update.version;
+}
+
+std::vector<CListBox::Entry> ListBoxView::EntriesOf(const std::vector<CListBox::RowKey>& keys) const {
+    std::vector<CListBox::EntryId> ids;
+    ids.reserve(keys.size());
+    for (const auto& key : keys) ids.push_back(key.id);
+    std::vector<CListBox::Entry> fetched = list_.EntriesWith(ids);
+    // `fetched` follows `keys`, less the entries removed since; their removal
+    // is among the changes the next refresh replays.
+    std::vector<CListBox::Entry> entries;
+    entries.reserve(keys.size());
+    auto next = fetched.begin();
+    for (const auto& key : keys) {
+        if (next != fetched.end() && next->id == key.id) {
+            entries.push_back(std::move(*next++));
+        } else {
+            entries.push_back(CListBox::Entry{key.id, {}, key.failures, {}});
+        }
+    }
+    return entries;
+}
+
+bool ListBoxView::Replay(const std::vector<CListBox::RowChange>& changes) {
+    using Kind = CListBox::RowChange::Kind;
+    const std::vector<RowRun> runs = GroupRowChanges(changes);
+    std::size_t moved = 0;
+    for (const RowRun& run : runs) {
+        if (run.kind != Kind::Notes) moved += run.count;
+    }
+    if (moved > kRebuildAbove || !RunsFit(runs, entries_.size())) return false;
+
+    // One look in the list for the rows that came and those renoted.
+    std::vector<CListBox::RowKey> keys;
+    for (const RowRun& run : runs) {
+        if (run.kind == Kind::Remove) continue;
+        for (std::size_t k = 0; k < run.count; ++k) keys.push_back(changes[run.first + k].key);
+    }
+    std::vector<CListBox::Entry> fetched = EntriesOf(keys);
+    auto next = fetched.begin();
+
+    std::optional<RedrawOff> redrawOff;
+    for (const RowRun& run : runs) {
+        switch (run.kind) {
+            case Kind::Remove:
+                if (!redrawOff) redrawOff.emplace(control());
+                for (std::size_t k = 0; k < run.count; ++k) ::SendMessageW(control(), LB_DELETESTRING, run.index, 0);
+                entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(run.index),
+                               entries_.begin() + static_cast<std::ptrdiff_t>(run.index + run.count));
+                break;
+            case Kind::Insert: {
+                if (!redrawOff) redrawOff.emplace(control());
+                const auto from = next;
+                next += static_cast<std::ptrdiff_t>(run.count);
+                InsertRows(run.index, {std::make_move_iterator(from), std::make_move_iterator(next)});
+                break;
+            }
+            case Kind::Notes:
+                for (std::size_t k = 0; k < run.count; ++k) {
+                    entries_[run.index + k] = std::move(*next++);
+                    if (!redrawOff) RedrawRow(run.index + k);
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+void ListBoxView::Follow(const std::vector<CListBox::RowKey>& wanted) {
     const std::vector<RowEdit> edits = PlanRowEdits(KeysOf(entries_), wanted);
     std::size_t moved = 0;
     for (const RowEdit& edit : edits) {
         if (edit.kind != RowEdit::Kind::Keep) moved += edit.count;
     }
     if (moved > kRebuildAbove) {
-        Rebuild(list_.Entries());
+        Rebuild(EntriesOf(wanted));
         return;
     }
 
     // One look in the list for every row that is new or whose notes changed.
-    std::vector<CListBox::EntryId> needed;
+    std::vector<CListBox::RowKey> needed;
     std::size_t row = 0;
     for (const RowEdit& edit : edits) {
         if (edit.kind == RowEdit::Kind::Remove) {
@@ -85,18 +171,12 @@ void ListBoxView::Draw() {
         }
         for (std::size_t k = 0; k < edit.count; ++k) {
             const CListBox::RowKey& key = wanted[edit.from + k];
-            if (edit.kind == RowEdit::Kind::Insert || entries_[row + k].failures != key.failures) needed.push_back(key.id);
+            if (edit.kind == RowEdit::Kind::Insert || entries_[row + k].failures != key.failures) needed.push_back(key);
         }
         if (edit.kind == RowEdit::Kind::Keep) row += edit.count;
     }
-    std::vector<CListBox::Entry> fetched = list_.EntriesWith(needed);
+    std::vector<CListBox::Entry> fetched = EntriesOf(needed);
     auto next = fetched.begin();
-    // `fetched` follows `needed`, which follows the rows; an entry removed since
-    // the keys were read is missing, and its removal has asked for another refresh.
-    const auto take = [&](CListBox::EntryId id) -> std::optional<CListBox::Entry> {
-        if (next == fetched.end() || next->id != id) return std::nullopt;
-        return std::move(*next++);
-    };
 
     std::optional<RedrawOff> redrawOff;
     std::size_t at = 0;
@@ -109,24 +189,18 @@ void ListBoxView::Draw() {
                                entries_.begin() + static_cast<std::ptrdiff_t>(at + edit.count));
                 break;
             case RowEdit::Kind::Insert: {
-                std::vector<CListBox::Entry> rows;
-                for (std::size_t k = 0; k < edit.count; ++k) {
-                    if (auto entry = take(wanted[edit.from + k].id)) rows.push_back(std::move(*entry));
-                }
-                if (rows.empty()) break;
                 if (!redrawOff) redrawOff.emplace(control());
-                const std::size_t count = rows.size();
-                InsertRows(at, std::move(rows));
-                at += count;
+                const auto from = next;
+                next += static_cast<std::ptrdiff_t>(edit.count);
+                InsertRows(at, {std::make_move_iterator(from), std::make_move_iterator(next)});
+                at += edit.count;
                 break;
             }
             case RowEdit::Kind::Keep:
                 for (std::size_t k = 0; k < edit.count; ++k, ++at) {
                     if (entries_[at].failures == wanted[edit.from + k].failures) continue;
-                    if (auto entry = take(entries_[at].id)) {
-                        entries_[at] = std::move(*entry);
-                        if (!redrawOff) RedrawRow(at);
-                    }
+                    entries_[at] = std::move(*next++);
+                    if (!redrawOff) RedrawRow(at);
                 }
                 break;
         }

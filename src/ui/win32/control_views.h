@@ -5,17 +5,23 @@
 // Threads: a shared control calls back on whichever thread changed it (often
 // the worker); the view then only posts kRefreshControlMessage to the dialog,
 // at most one pending per view. Everything else here runs on the dialog's UI
-// thread, which reads the shared state when the message arrives.
+// thread, which reads the shared state when the message arrives, or at the
+// end of the frame (a WM_TIMER of the view's own) as controls/refresh_pacing.h
+// says.
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "ui/win32/windows_api.h"
 
+#include "controls/refresh_pacing.h"
 #include "controls/shared_controls.h"
 
 // Posted to the dialog; wParam is the control's id.
 inline constexpr UINT kRefreshControlMessage = WM_APP + 0x33;
+// The dialog's timer that ends a view's wait is this plus the control's id.
+inline constexpr UINT_PTR kRefreshTimerBase = 0x7A330000;
 
 class ControlView {
 public:
@@ -28,31 +34,39 @@ public:
     int id() const noexcept { return id_; }
     // Binds to the shared control and shows its present state.
     void Attach();
-    // On kRefreshControlMessage: shows the state as it is now.
+    // On kRefreshControlMessage and on the view's timer: shows the state as it
+    // is now, or sets the timer for the end of the frame.
     void Refresh();
 
 protected:
     HWND control() const noexcept { return control_; }
     virtual void Draw() = 0;
+    // How many rows the view shows, for its pacing.
+    virtual std::size_t Rows() const { return 0; }
 
 private:
     void OnModelChanged();  // any thread
+    void DrawNow();
 
     SharedControl& model_;
     HWND dialog_;
     HWND control_;
     int id_;
     std::atomic<bool> pending_{false};
+    RefreshPacing pacing_;
 };
 
 // Shows exactly the shared list's order: entries are inserted by index, so the
 // native list's own sorting (LBS_SORT) never comes into play. The dialog draws
 // the rows (owner_draw.h) from the entries kept here.
 //
-// A refresh compares identities only (controls/row_edits.h) and inserts or
-// deletes just the rows that came or went, with drawing off meanwhile: its
-// cost follows the change, not the queue's length, and the native list keeps
-// its selection on the entry it was on, or none when that entry went.
+// A refresh replays the list's changes since the last one (or, when the view
+// fell too far behind, compares identities with every row; controls/row_edits.h)
+// and inserts or deletes just the rows that came or went, with drawing off
+// meanwhile: its cost follows the change, not the queue's length, and the
+// native list keeps its selection on the entry it was on, or none when that
+// entry went. Between two refreshes the rows are the list as it was at the
+// version seen: a row whose entry has gone since shows no text until then.
 class ListBoxView final : public ControlView {
 public:
     ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list, dialog, id), list_(list) {}
@@ -62,6 +76,12 @@ public:
 
 private:
     void Draw() override;
+    std::size_t Rows() const override { return entries_.size(); }
+    // False, with nothing changed, when the changes are too many or do not fit the rows.
+    bool Replay(const std::vector<CListBox::RowChange>& changes);
+    void Follow(const std::vector<CListBox::RowKey>& wanted);
+    // The entries of these rows, in order; one gone meanwhile keeps its row, without text.
+    std::vector<CListBox::Entry> EntriesOf(const std::vector<CListBox::RowKey>& keys) const;
     void InsertRows(std::size_t row, std::vector<CListBox::Entry> entries);
     // Every row anew, when that is cheaper than the edits: the native list
     // moves all rows below one it deletes.
@@ -70,6 +90,7 @@ private:
 
     CListBox& list_;
     std::vector<CListBox::Entry> entries_;  // the native list's rows, with identity and notes
+    std::uint64_t seen_ = 0;                // of the list's changes, those the rows show
 };
 
 class ProgressView final : public ControlView {

@@ -117,6 +117,10 @@ INT_PTR CDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         RefreshView(static_cast<int>(wParam));
         return TRUE;
     }
+    if (message == WM_TIMER && wParam >= kRefreshTimerBase) {
+        RefreshView(static_cast<int>(wParam - kRefreshTimerBase));
+        return TRUE;
+    }
     if (const auto* entry = FindMessageMapEntry(GetMessageMap(), message, wParam)) {
         return entry->invoke(*this, wParam, lParam);
     }
