@@ -68,16 +68,17 @@ std::filesystem::path DestinationOf(const std::filesystem::path& path) {
 // first, the other would then replace what the user meant to keep. Neither
 // goes until the user sorts it out. A few looks in the sorted list, however long.
 bool ClashesWithQueue(const std::filesystem::path& path) {
-    const Text destination = DestinationOf(path).native();
-    for (const Text& other : g_listFiles.TextsLike(destination)) {
-        if (SameName(other, destination)) return true;
-    }
+    const bool scrambled = HasScrambledExtension(path);
+    const Text twin = ScrambledName(path).native();
     // What writes onto `path`: its twin (in any letter case), or what it is the twin of.
-    std::vector<Text> writers = g_listFiles.TextsLike(ScrambledName(path).native());
-    if (HasScrambledExtension(path)) {
-        auto more = g_listFiles.TextsLike(RestoredName(path).native());
-        writers.insert(writers.end(), more.begin(), more.end());
+    std::vector<Text> writers = g_listFiles.TextsLike(twin);
+    const Text destination = scrambled ? RestoredName(path).native() : twin;
+    std::vector<Text> atDestination = scrambled ? g_listFiles.TextsLike(destination) : writers;
+    if (std::any_of(atDestination.begin(), atDestination.end(),
+                    [&](const Text& other) { return SameName(other, destination); })) {
+        return true;
     }
+    if (scrambled) writers.insert(writers.end(), atDestination.begin(), atDestination.end());
     return std::any_of(writers.begin(), writers.end(),
                        [&](const Text& other) { return SameName(DestinationOf(other).native(), path.native()); });
 }

@@ -62,7 +62,9 @@ CListBox::Tree::iterator CListBox::InsertLocked(const Text& text) {
 }
 
 void CListBox::LogLocked(RowChange::Kind kind, Tree::const_iterator at) {
-    changes_.push_back(RowChange{kind, entries_.order_of_key(at->first), RowKey{at->first.id, at->second.failures}});
+    // The worker takes its entries from the top: no search for those.
+    const std::size_t index = at == entries_.begin() ? 0 : entries_.order_of_key(at->first);
+    changes_.push_back(RowChange{kind, index, RowKey{at->first.id, at->second.failures}});
     ++version_;
     if (changes_.size() > kChangesKept) changes_.pop_front();
 }
