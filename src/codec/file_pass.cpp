@@ -6,12 +6,12 @@
 #include <new>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "codec/read_ahead.h"
 #include "codec/source_chunks.h"
 #include "platform/errors.h"
 #include "platform/file.h"
+#include "platform/processors.h"
 #include "i18n/translate.h"
 
 namespace {
@@ -148,9 +148,10 @@ public:
 private:
     static bool ReadsAhead(std::uint64_t size, std::size_t request, const PassOptions& options) {
         if (!options.readAhead || size < kReadAheadFrom || request > kLargestReadAheadRequest) return false;
-        // Reading ahead on the one core there is would only take turns with the writing.
-        static const bool secondCore = std::thread::hardware_concurrency() >= 2;
-        return secondCore;
+        // Reading ahead on the one processor the pass may use would only take
+        // turns with the writing, and lose (pinned to one, 8 % slower). Asked
+        // per pass: an affinity can change while the program runs.
+        return z8x::platform::UsableProcessors() >= 2;
     }
     SourceChunks& chunks_;
     std::optional<ReadAhead> ahead_;

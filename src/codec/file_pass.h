@@ -72,7 +72,7 @@ struct PassOptions {
     // Bytes per read and write; also the size of each working buffer.
     std::size_t requestSize = kPassRequestSize;
     // Read and transform on a second thread while this one writes, for files
-    // of kReadAheadFrom bytes or more where the machine has a second core.
+    // of kReadAheadFrom bytes or more where the process may use a second processor.
     // The bytes written, the progress and every failure are the same either way.
     bool readAhead = true;
     // After each whole block; none unless the caller asks for one.

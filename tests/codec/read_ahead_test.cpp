@@ -20,6 +20,8 @@
 #include "support/wait_until.h"
 
 #ifndef _WIN32
+#include <sched.h>
+
 #include <cstdlib>
 
 #include "passthrough_mount.h"
@@ -141,6 +143,44 @@ TEST(ReadAhead, WritesTheBytesAndReportsTheProgressOfOneThread) {
         EXPECT_EQ(ahead.events, alone.events);
     }
 }
+
+#ifdef __linux__
+// The threads while a pass runs, counted at its first written request.
+std::optional<std::size_t> ThreadsDuringAPass(const fs::path& source, const fs::path& destination) {
+    std::optional<std::size_t> during;
+    AfterFirstRequest count([&] { during = ThreadCount(); });
+    EXPECT_TRUE(Pass(source, destination, kPassRequestSize, true, &count).ok());
+    return during;
+}
+
+// Pinned to one processor (taskset, a container's cpuset), reading ahead would
+// only take turns with the writing: the pass stays on its own thread.
+TEST(ReadAhead, APassThatMayUseOneProcessorReadsOnItsOwnThread) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: no pass here reads ahead";
+    Sandbox box;
+    const fs::path source = box / "source.bin";
+    MakeSource(source, kReadAheadFrom);
+    const auto before = ThreadsBeforeAPass();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(ThreadsDuringAPass(source, box / "free.z8x"), *before + 1) << "with two, the reader runs beside it";
+
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const auto pinned = ThreadsDuringAPass(source, box / "pinned.z8x");
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(pinned, before);
+    EXPECT_TRUE(ReadFile(box / "pinned.z8x") == ReadFile(box / "free.z8x"));
+}
+#endif
 
 // Whatever ends the pass part-way, with the reader ahead of the writer or
 // waiting for room: nothing new is left, an old destination stays, and the
