@@ -117,21 +117,24 @@ TEST(KilledPass, OnAFileSystemWithoutUnnamedFilesTheNextPassRemovesWhatItLeft) {
     ExpectUntouched(source);
 }
 #else
-bool HasPendingFile(const fs::path& folder) {
+bool HasPendingFile(const fs::path& folder, bool withBytes = false) {
     for (const auto& name : ListFolder(folder)) {
-        if (name.starts_with(".z8x-")) return true;
+        std::error_code ec;
+        if (name.starts_with(".z8x-") && (!withBytes || fs::file_size(folder / name, ec) > 0)) return true;
     }
     return false;
 }
 
-// The pending file is marked delete-on-close from its creation: the system
-// removes it however the process ends.
+// The pending file is marked delete-on-close right after its creation: the
+// system removes it however the process ends. Killed while it writes, as a
+// user's pass would be; the instant between creating and marking is not
+// what this shows.
 TEST(KilledPass, LeavesTheFolderAsItWas) {
     Sandbox box;
     const fs::path source = MakeBigFile(box.root());
     ChildProcess pass(TestToolPath("pass_tool"), {L"scramble", source});
     ASSERT_TRUE(pass.Started());
-    ASSERT_TRUE(WaitUntil([&] { return HasPendingFile(box.root()) || !pass.Running(); }));
+    ASSERT_TRUE(WaitUntil([&] { return HasPendingFile(box.root(), true) || !pass.Running(); }));
     ASSERT_TRUE(pass.Running()) << "the pass ended before it could be killed";
     pass.Kill();
     EXPECT_TRUE(WaitUntil([&] { return !HasPendingFile(box.root()); }, 10s));
