@@ -49,18 +49,13 @@ void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<CLis
     for (const RowEdit& edit : edits) {
         const int count = static_cast<int>(edit.count);
         if (count == 0) continue;
-        const auto first = rows_.begin() + at;
         switch (edit.kind) {
             case RowEdit::Kind::Remove:
-                beginRemoveRows({}, at, at + count - 1);
-                rows_.erase(first, first + count);
-                endRemoveRows();
+                RemoveRows(at, count);
                 break;
             case RowEdit::Kind::Insert: {
                 const auto from = wanted.begin() + static_cast<std::ptrdiff_t>(edit.from);
-                beginInsertRows({}, at, at + count - 1);
-                rows_.insert(first, from, from + count);
-                endInsertRows();
+                InsertRows(at, {from, from + count});
                 at += count;
                 break;
             }
@@ -83,27 +78,32 @@ bool QueueModel::Replay(const std::vector<CListBox::RowChange>& changes) {
     if (!RunsFit(runs, rows_.size())) return false;
     for (const RowRun& run : runs) {
         const int first = static_cast<int>(run.index);
-        const int last = first + static_cast<int>(run.count) - 1;
-        const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(run.index);
+        const int count = static_cast<int>(run.count);
+        if (run.kind == Kind::Remove) {
+            RemoveRows(first, count);
+            continue;
+        }
+        std::vector<CListBox::RowKey> keys(run.count);
         const auto from = changes.begin() + static_cast<std::ptrdiff_t>(run.first);
-        const auto keyOf = [](const CListBox::RowChange& change) { return change.key; };
-        switch (run.kind) {
-            case Kind::Remove:
-                beginRemoveRows({}, first, last);
-                rows_.erase(at, at + static_cast<std::ptrdiff_t>(run.count));
-                endRemoveRows();
-                break;
-            case Kind::Insert:
-                beginInsertRows({}, first, last);
-                rows_.insert(at, run.count, CListBox::RowKey{});
-                std::transform(from, from + static_cast<std::ptrdiff_t>(run.count), rows_.begin() + first, keyOf);
-                endInsertRows();
-                break;
-            case Kind::Notes:
-                std::transform(from, from + static_cast<std::ptrdiff_t>(run.count), rows_.begin() + first, keyOf);
-                emit dataChanged(index(first), index(last));
-                break;
+        std::transform(from, from + count, keys.begin(), [](const CListBox::RowChange& change) { return change.key; });
+        if (run.kind == Kind::Insert) {
+            InsertRows(first, keys);
+        } else {
+            std::copy(keys.begin(), keys.end(), rows_.begin() + first);
+            emit dataChanged(index(first), index(first + count - 1));
         }
     }
     return true;
+}
+
+void QueueModel::RemoveRows(int at, int count) {
+    beginRemoveRows({}, at, at + count - 1);
+    rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
+    endRemoveRows();
+}
+
+void QueueModel::InsertRows(int at, std::span<const CListBox::RowKey> keys) {
+    beginInsertRows({}, at, at + static_cast<int>(keys.size()) - 1);
+    rows_.insert(rows_.begin() + at, keys.begin(), keys.end());
+    endInsertRows();
 }

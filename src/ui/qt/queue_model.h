@@ -10,6 +10,7 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
+#include <span>
 #include <vector>
 
 #include "controls/list_box.h"
@@ -39,6 +40,10 @@ public:
     bool Replay(const std::vector<CListBox::RowChange>& changes);
 
 private:
+    // One run of rows, announced as one.
+    void RemoveRows(int at, int count);
+    void InsertRows(int at, std::span<const CListBox::RowKey> keys);
+
     const CListBox& list_;
     QIcon warning_;
     std::vector<CListBox::RowKey> rows_;

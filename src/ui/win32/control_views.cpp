@@ -128,9 +128,7 @@ bool ListBoxView::Replay(const std::vector<CListBox::RowChange>& changes) {
         switch (run.kind) {
             case Kind::Remove:
                 if (!redrawOff) redrawOff.emplace(control());
-                for (std::size_t k = 0; k < run.count; ++k) ::SendMessageW(control(), LB_DELETESTRING, run.index, 0);
-                entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(run.index),
-                               entries_.begin() + static_cast<std::ptrdiff_t>(run.index + run.count));
+                RemoveRows(run.index, run.count);
                 break;
             case Kind::Insert: {
                 if (!redrawOff) redrawOff.emplace(control());
@@ -184,9 +182,7 @@ void ListBoxView::Follow(const std::vector<CListBox::RowKey>& wanted) {
         switch (edit.kind) {
             case RowEdit::Kind::Remove:
                 if (!redrawOff) redrawOff.emplace(control());
-                for (std::size_t k = 0; k < edit.count; ++k) ::SendMessageW(control(), LB_DELETESTRING, at, 0);
-                entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at),
-                               entries_.begin() + static_cast<std::ptrdiff_t>(at + edit.count));
+                RemoveRows(at, edit.count);
                 break;
             case RowEdit::Kind::Insert: {
                 if (!redrawOff) redrawOff.emplace(control());
@@ -205,6 +201,12 @@ void ListBoxView::Follow(const std::vector<CListBox::RowKey>& wanted) {
                 break;
         }
     }
+}
+
+void ListBoxView::RemoveRows(std::size_t row, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) ::SendMessageW(control(), LB_DELETESTRING, row, 0);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(row),
+                   entries_.begin() + static_cast<std::ptrdiff_t>(row + count));
 }
 
 void ListBoxView::InsertRows(std::size_t row, std::vector<CListBox::Entry> entries) {

@@ -82,6 +82,7 @@ private:
     void Follow(const std::vector<CListBox::RowKey>& wanted);
     // The entries of these rows, in order; one gone meanwhile keeps its row, without text.
     std::vector<CListBox::Entry> EntriesOf(const std::vector<CListBox::RowKey>& keys) const;
+    void RemoveRows(std::size_t row, std::size_t count);
     void InsertRows(std::size_t row, std::vector<CListBox::Entry> entries);
     // Every row anew, when that is cheaper than the edits: the native list
     // moves all rows below one it deletes.
