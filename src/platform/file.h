@@ -159,6 +159,12 @@ private:
     // A short hidden random name in `target`'s folder: it must fit wherever
     // the target's own name fits.
     static std::filesystem::path CandidateName(const std::filesystem::path& target);
+    // Passes killed outright may leave pending files behind. A folder is
+    // looked over once in a row of passes there, or again after a while, so
+    // that a folder of many files is not listed for each.
+    static bool DueForLeftoverLook(const std::filesystem::path& folder) noexcept;
+    // Removes from `folder` the pending files that no process holds.
+    static void RemoveLeftovers(const std::filesystem::path& folder) noexcept;
     // Dates and owner of the source, after the last write.
     void ApplyStamp() noexcept;
     void Discard() noexcept;

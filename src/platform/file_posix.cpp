@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <mutex>
+#include <memory>
+#include <new>
 #include <string>
 #include <dirent.h>
 #include <fcntl.h>
@@ -351,36 +352,23 @@ void RemoveIfStale(int dir, const char* name) noexcept {
     ::unlinkat(dir, name, 0);
 }
 
-// Passes killed outright leave their named pending files in folders without
-// unnamed files. Looked for once per folder in a row of passes there, or again
-// after a while, so that a folder of many files is not listed for each.
-constexpr std::chrono::seconds kStaleLookAgainAfter{30};
+}  // namespace
 
-void RemoveStalePendingFiles(const std::filesystem::path& folder) noexcept {
-    static std::mutex mutex;
-    static std::filesystem::path lastFolder;
-    static std::chrono::steady_clock::time_point lastLook;
+// Only named pending files can be left behind here: in folders whose file
+// system has no unnamed ones.
+void PendingFile::RemoveLeftovers(const std::filesystem::path& folder) noexcept {
+    if (!DueForLeftoverLook(folder)) return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing) return;
+    const int dir = ::dirfd(listing.get());
     try {
-        {
-            std::lock_guard lock(mutex);
-            const auto now = std::chrono::steady_clock::now();
-            if (folder == lastFolder && now - lastLook < kStaleLookAgainAfter) return;
-            lastFolder = folder;
-            lastLook = now;
-        }
-        DIR* listing = ::opendir(folder.c_str());
-        if (listing == nullptr) return;
-        const int dir = ::dirfd(listing);
-        while (const dirent* entry = ::readdir(listing)) {
+        while (const dirent* entry = ::readdir(listing.get())) {
             if (IsPendingFileName(entry->d_name)) RemoveIfStale(dir, entry->d_name);
         }
-        ::closedir(listing);
     } catch (const std::bad_alloc&) {
         // Left for another pass.
     }
 }
-
-}  // namespace
 
 void PendingFile::UseNamedFilesForTesting(bool named) noexcept { g_namedPendingFiles.store(named); }
 
@@ -408,7 +396,7 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
             fd = OpenUnnamed(FolderOf(target), createMode);
             if (fd < 0 && !RefusesUnnamed(errno)) return LastError();
         }
-        if (fd < 0) RemoveStalePendingFiles(FolderOf(target));
+        if (fd < 0) RemoveLeftovers(FolderOf(target));
         for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
             auto candidate = CandidateName(target);
             // O_EXCL with O_CREAT never follows a link at the last component.

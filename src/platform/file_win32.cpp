@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -255,9 +256,43 @@ std::error_code Unhide(HANDLE file) noexcept {
     return ec;
 }
 
+// Removes the file if it is a pending file that no process holds. A pass holds
+// its own with share mode 0 from the instant it creates it, so opening it with
+// share mode 0 here fails while a pass lives.
+void RemoveIfStale(const std::wstring& path) noexcept {
+    HANDLE h = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool plainFile = ::GetFileInformationByHandle(h, &info) &&
+                           !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    if (plainFile) MarkDeleteOnClose(h, true);
+    ::CloseHandle(h);
+}
+
 }  // namespace
 
 void PendingFile::UseNamedFilesForTesting(bool) noexcept {}  // every pending file is named here
+
+// Marked delete-on-close right after creation, a pending file is left behind
+// only by a process that ended between the two, or by a power cut.
+void PendingFile::RemoveLeftovers(const std::filesystem::path& folder) noexcept {
+    if (!DueForLeftoverLook(folder)) return;
+    try {
+        std::wstring prefix = ExtendedPath(folder);
+        if (!prefix.ends_with(L'\\')) prefix.push_back(L'\\');
+        WIN32_FIND_DATAW data{};
+        const HANDLE find = ::FindFirstFileExW((prefix + L".z8x-*.part").c_str(), FindExInfoBasic, &data,
+                                               FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE) return;
+        const std::unique_ptr<void, BOOL (*)(HANDLE)> closer(find, [](HANDLE h) { return ::FindClose(h); });
+        do {
+            if (IsPendingFileName(data.cFileName)) RemoveIfStale(prefix + data.cFileName);
+        } while (::FindNextFileW(find, &data));
+    } catch (const std::bad_alloc&) {
+        // Left for another pass.
+    }
+}
 
 void PendingFile::Discard() noexcept {
     // Marked at creation; marked again in case a commit failed after clearing it.
@@ -272,6 +307,7 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
         if (auto ec = CheckDestinationName(target)) return ec;
         // The rename by handle wants a full path.
         std::filesystem::path fullTarget = ExtendedPath(target);
+        RemoveLeftovers(fullTarget.parent_path());
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             std::filesystem::path candidate = ExtendedPath(CandidateName(target));
             HANDLE h = ::CreateFileW(candidate.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,

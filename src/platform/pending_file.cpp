@@ -1,6 +1,9 @@
 #include "platform/file.h"
 
+#include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
@@ -33,6 +36,23 @@ std::filesystem::path PendingFile::CandidateName(const std::filesystem::path& ta
     std::string hex(16, '0');
     for (auto it = hex.rbegin(); it != hex.rend(); ++it, value >>= 4) *it = "0123456789abcdef"[value & 0xF];
     return target.parent_path() / (".z8x-" + hex + ".part");
+}
+
+bool PendingFile::DueForLeftoverLook(const std::filesystem::path& folder) noexcept {
+    constexpr std::chrono::seconds kLookAgainAfter{30};
+    static std::mutex mutex;
+    static std::filesystem::path lastFolder;
+    static std::chrono::steady_clock::time_point lastLook;
+    try {
+        std::lock_guard lock(mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (folder == lastFolder && now - lastLook < kLookAgainAfter) return false;
+        lastFolder = folder;
+        lastLook = now;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;  // left for another pass
+    }
 }
 
 }  // namespace z8x::platform

@@ -226,46 +226,56 @@ TEST(Replace, TheNamedFallbackLeavesNothingWhenAWriteFails) {
 }
 #endif
 
-#ifndef _WIN32
-// A pass killed outright leaves its named pending file; the next pass that
-// needs one in that folder removes what no process holds, and only that.
+// A pass killed outright can leave a named pending file behind: on Linux where
+// the file system has no unnamed files, on Windows if it dies between creating
+// the file and marking it delete-on-close. The next pass that needs a pending
+// file in that folder removes what no process holds, and only that.
 TEST(Replace, PendingFilesThatNoProcessHoldsAreRemovedByTheNextNamedPass) {
     Sandbox box;
     WriteFile(box / "a.txt", PatternBytes(1000));
     const Bytes mine = PatternBytes(7, 7);
+    enum class Kind { Bytes, Empty, Held, Folder };
     struct Planted {
         const char* name;
-        bool empty;
-        bool locked;
+        Kind kind;
         bool stays;
     };
     constexpr Planted planted[] = {
-        {".z8x-0123456789abcdef.part", false, false, false},  // left by a killed pass
-        {".z8x-1111111111111111.part", false, true, true},    // a pass is writing it
-        {".z8x-2222222222222222.part", true, false, true},    // just made, not locked yet
-        {".z8x-0123456789ABCDEF.part", false, false, true},   // not a name of ours
-        {".z8x-my-notes.part", false, false, true},
+        {".z8x-0123456789abcdef.part", Kind::Bytes, false},  // left by a killed pass
+        {".z8x-1111111111111111.part", Kind::Held, true},    // a pass is writing it
+#ifndef _WIN32
+        // Just made by a pass that has not locked it yet.
+        {".z8x-2222222222222222.part", Kind::Empty, true},
+#else
+        // Made, never marked: a pass holds its file from the instant it makes it.
+        {".z8x-2222222222222222.part", Kind::Empty, false},
+#endif
+        {".z8x-3333333333333333.part", Kind::Folder, true},
+        {".z8x-456789ABCDEF0123.part", Kind::Bytes, true},  // not a name of ours
+        {".z8x-my-notes.part", Kind::Bytes, true},
     };
-    std::vector<int> held;
+    std::vector<std::unique_ptr<PassHold>> held;
     for (const auto& p : planted) {
-        WriteFile(box / p.name, p.empty ? Bytes{} : mine);
-        if (!p.locked) continue;
-        held.push_back(::open((box / p.name).c_str(), O_RDONLY | O_CLOEXEC));
-        ASSERT_GE(held.back(), 0);
-        ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+        if (p.kind == Kind::Folder) {
+            fs::create_directory(box / p.name);
+            continue;
+        }
+        WriteFile(box / p.name, p.kind == Kind::Empty ? Bytes{} : mine);
+        if (p.kind != Kind::Held) continue;
+        held.push_back(std::make_unique<PassHold>(box / p.name));
+        ASSERT_TRUE(held.back()->held());
     }
     {
         const NamedPendingFiles named;
         ASSERT_TRUE(RunFilePass(Direction::Scramble, box / "a.txt", box / "a.txt.z8x", SmallRequests()).ok());
     }
-    for (const int fd : held) ::close(fd);
+    held.clear();
     for (const auto& p : planted) {
         SCOPED_TRACE(p.name);
         EXPECT_EQ(fs::exists(box / p.name), p.stays);
     }
     EXPECT_TRUE(fs::exists(box / "a.txt.z8x"));
 }
-#endif
 
 // gzip and zstd keep the date: a round trip gives back the original's.
 TEST(Dates, TheNewFileTakesTheSourcesDatesSoARoundTripKeepsThem) {

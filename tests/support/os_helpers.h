@@ -5,8 +5,24 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace testing_support {
+
+// Holds a file as a running pass holds its pending file (locked on Linux,
+// shared with no one on Windows) until it goes out of scope.
+class PassHold {
+public:
+    explicit PassHold(const std::filesystem::path& path);
+    ~PassHold();
+    PassHold(const PassHold&) = delete;
+    PassHold& operator=(const PassHold&) = delete;
+    bool held() const { return held_; }
+
+private:
+    std::intptr_t handle_ = -1;
+    bool held_ = false;
+};
 
 #ifndef _WIN32
 bool RunningAsRoot();

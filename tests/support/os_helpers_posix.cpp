@@ -6,12 +6,25 @@
 #include <poll.h>
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
+
+PassHold::PassHold(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    handle_ = fd;
+    held_ = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+PassHold::~PassHold() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
