@@ -126,20 +126,33 @@ bool HasPendingFile(const fs::path& folder, bool withBytes = false) {
 }
 
 // The pending file is marked delete-on-close right after its creation: the
-// system removes it however the process ends. Killed while it writes, as a
-// user's pass would be; the instant between creating and marking is not
-// what this shows.
+// system removes it however the process ends. Killed at once or while it
+// writes: a kill that falls between creating and marking leaves the file, and
+// the next pass in the folder removes it.
 TEST(KilledPass, LeavesTheFolderAsItWas) {
-    Sandbox box;
-    const fs::path source = MakeBigFile(box.root());
-    ChildProcess pass(TestToolPath("pass_tool"), {L"scramble", source});
-    ASSERT_TRUE(pass.Started());
-    ASSERT_TRUE(WaitUntil([&] { return HasPendingFile(box.root(), true) || !pass.Running(); }));
-    ASSERT_TRUE(pass.Running()) << "the pass ended before it could be killed";
-    pass.Kill();
-    EXPECT_TRUE(WaitUntil([&] { return !HasPendingFile(box.root()); }, 10s));
-    EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"큰 파일.bin"});
-    ExpectUntouched(source);
+    for (const bool withBytes : {false, true}) {
+        SCOPED_TRACE(withBytes ? "killed while it writes" : "killed as the pending file appears");
+        Sandbox box;
+        const fs::path source = MakeBigFile(box.root());
+        ChildProcess pass(TestToolPath("pass_tool"), {L"scramble", source});
+        ASSERT_TRUE(pass.Started());
+        ASSERT_TRUE(WaitUntil([&] { return HasPendingFile(box.root(), withBytes) || !pass.Running(); }));
+        ASSERT_TRUE(pass.Running()) << "the pass ended before it could be killed";
+        pass.Kill();
+        // Bytes come after the mark, so the system removes that file itself
+        // (its handles may close a little after the process has gone).
+        const bool removedBySystem = WaitUntil([&] { return !HasPendingFile(box.root()); }, withBytes ? 10s : 2s);
+        if (withBytes) {
+            EXPECT_TRUE(removedBySystem);
+        }
+
+        WriteFile(box / "small.txt", PatternBytes(1000));
+        ChildProcess next(TestToolPath("pass_tool"), {L"scramble", box / "small.txt"});
+        ASSERT_TRUE(next.Started());
+        EXPECT_EQ(next.Wait(), 0);
+        EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"small.txt", "small.txt.z8x", "큰 파일.bin"}));
+        ExpectUntouched(source);
+    }
 }
 #endif
 
