@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_harness.h"
+#include "support/os_helpers.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-// A pending file as a run killed mid-pass may leave behind.
+// A pending file that another pass is writing: the walk passes over it, and
+// being held, it is no leftover for the passes to remove either.
 constexpr const char* kPendingName = ".z8x-0123456789abcdef.part";
 
 void MakeTree(const Sandbox& box) {
@@ -44,6 +46,8 @@ std::string Shown(const fs::path& path) { return DisplayName(path); }
 TEST(CliRecursive, DoesEveryFileUnderTheFolderInNameOrderAndNoPendingFile) {
     Sandbox box;
     MakeTree(box);
+    const PassHold writing(box / "top" / "sub" / kPendingName);
+    ASSERT_TRUE(writing.held());
     const CliOutcome outcome = RunCliIn(box.root(), "-r top loose.txt", OnTerminal());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
@@ -60,6 +64,8 @@ TEST(CliRecursive, DoesEveryFileUnderTheFolderInNameOrderAndNoPendingFile) {
 TEST(CliRecursive, NeverTakesUpTheFilesItWrites) {
     Sandbox box;
     MakeTree(box);
+    const PassHold writing(box / "top" / "sub" / kPendingName);
+    ASSERT_TRUE(writing.held());
     const CliOutcome outcome = RunCliIn(box.root(), "-s -r top/sub");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
