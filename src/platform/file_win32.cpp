@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include "platform/errors.h"
+#include "platform/find_handle_win32.h"
 #include "platform/windows_path.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -260,14 +260,12 @@ std::error_code Unhide(HANDLE file) noexcept {
 // its own with share mode 0 from the instant it creates it, so opening it with
 // share mode 0 here fails while a pass lives.
 void RemoveIfStale(const std::wstring& path) noexcept {
-    HANDLE h = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
+    HANDLE h = nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool plainFile = ::GetFileInformationByHandle(h, &info) &&
-                           !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
-    if (plainFile) MarkDeleteOnClose(h, true);
-    ::CloseHandle(h);
+    if (OpenRegular(path, DELETE | FILE_READ_ATTRIBUTES, FILE_FLAG_OPEN_REPARSE_POINT, h, info)) return;
+    const File held = FileAccess::Adopt(h);
+    // A link with our name is someone's: never ours.
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) MarkDeleteOnClose(h, true);
 }
 
 }  // namespace
@@ -282,13 +280,13 @@ void PendingFile::RemoveLeftovers(const std::filesystem::path& folder) noexcept 
         std::wstring prefix = ExtendedPath(folder);
         if (!prefix.ends_with(L'\\')) prefix.push_back(L'\\');
         WIN32_FIND_DATAW data{};
-        const HANDLE find = ::FindFirstFileExW((prefix + L".z8x-*.part").c_str(), FindExInfoBasic, &data,
-                                               FindExSearchNameMatch, nullptr, 0);
-        if (find == INVALID_HANDLE_VALUE) return;
-        const std::unique_ptr<void, BOOL (*)(HANDLE)> closer(find, [](HANDLE h) { return ::FindClose(h); });
+        const HANDLE search = ::FindFirstFileExW((prefix + L".z8x-*.part").c_str(), FindExInfoBasic, &data,
+                                                 FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE) return;
+        const FindHandle find(search);
         do {
             if (IsPendingFileName(data.cFileName)) RemoveIfStale(prefix + data.cFileName);
-        } while (::FindNextFileW(find, &data));
+        } while (::FindNextFileW(search, &data));
     } catch (const std::bad_alloc&) {
         // Left for another pass.
     }

@@ -1,5 +1,6 @@
 #include "platform/folder_listing.h"
 
+#include "platform/find_handle_win32.h"
 #include "platform/windows_path.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -16,11 +17,6 @@ namespace z8x::platform {
 namespace {
 
 std::error_code LastError() noexcept { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-
-struct FindCloser {
-    void operator()(HANDLE find) const noexcept { ::FindClose(find); }
-};
-using FindHandle = std::unique_ptr<void, FindCloser>;
 
 struct HandleCloser {
     void operator()(HANDLE h) const noexcept { ::CloseHandle(h); }

@@ -234,7 +234,7 @@ TEST(Replace, PendingFilesThatNoProcessHoldsAreRemovedByTheNextNamedPass) {
     Sandbox box;
     WriteFile(box / "a.txt", PatternBytes(1000));
     const Bytes mine = PatternBytes(7, 7);
-    enum class Kind { Bytes, Empty, Held, Folder };
+    enum class Kind { Bytes, Empty, Held, Folder, Link };
     struct Planted {
         const char* name;
         Kind kind;
@@ -243,14 +243,15 @@ TEST(Replace, PendingFilesThatNoProcessHoldsAreRemovedByTheNextNamedPass) {
     constexpr Planted planted[] = {
         {".z8x-0123456789abcdef.part", Kind::Bytes, false},  // left by a killed pass
         {".z8x-1111111111111111.part", Kind::Held, true},    // a pass is writing it
+        {".z8x-3333333333333333.part", Kind::Folder, true},
 #ifndef _WIN32
         // Just made by a pass that has not locked it yet.
         {".z8x-2222222222222222.part", Kind::Empty, true},
+        {".z8x-4444444444444444.part", Kind::Link, true},  // someone's link, to a.txt
 #else
         // Made, never marked: a pass holds its file from the instant it makes it.
         {".z8x-2222222222222222.part", Kind::Empty, false},
 #endif
-        {".z8x-3333333333333333.part", Kind::Folder, true},
         {".z8x-456789ABCDEF0123.part", Kind::Bytes, true},  // not a name of ours
         {".z8x-my-notes.part", Kind::Bytes, true},
     };
@@ -258,6 +259,10 @@ TEST(Replace, PendingFilesThatNoProcessHoldsAreRemovedByTheNextNamedPass) {
     for (const auto& p : planted) {
         if (p.kind == Kind::Folder) {
             fs::create_directory(box / p.name);
+            continue;
+        }
+        if (p.kind == Kind::Link) {
+            fs::create_symlink(box / "a.txt", box / p.name);
             continue;
         }
         WriteFile(box / p.name, p.kind == Kind::Empty ? Bytes{} : mine);
@@ -272,7 +277,7 @@ TEST(Replace, PendingFilesThatNoProcessHoldsAreRemovedByTheNextNamedPass) {
     held.clear();
     for (const auto& p : planted) {
         SCOPED_TRACE(p.name);
-        EXPECT_EQ(fs::exists(box / p.name), p.stays);
+        EXPECT_EQ(fs::exists(fs::symlink_status(box / p.name)), p.stays);
     }
     EXPECT_TRUE(fs::exists(box / "a.txt.z8x"));
 }
