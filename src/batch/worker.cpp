@@ -72,13 +72,15 @@ bool ClashesWithQueue(const std::filesystem::path& path) {
     const Text twin = ScrambledName(path).native();
     // What writes onto `path`: its twin (in any letter case), or what it is the twin of.
     std::vector<Text> writers = g_listFiles.TextsLike(twin);
+    // A file writes its twin, unless it is a twin: then it writes the original.
     const Text destination = scrambled ? RestoredName(path).native() : twin;
-    std::vector<Text> atDestination = scrambled ? g_listFiles.TextsLike(destination) : writers;
+    const std::vector<Text> originals = scrambled ? g_listFiles.TextsLike(destination) : std::vector<Text>{};
+    const std::vector<Text>& atDestination = scrambled ? originals : writers;
     if (std::any_of(atDestination.begin(), atDestination.end(),
                     [&](const Text& other) { return SameName(other, destination); })) {
         return true;
     }
-    if (scrambled) writers.insert(writers.end(), atDestination.begin(), atDestination.end());
+    writers.insert(writers.end(), originals.begin(), originals.end());
     return std::any_of(writers.begin(), writers.end(),
                        [&](const Text& other) { return SameName(DestinationOf(other).native(), path.native()); });
 }
