@@ -26,6 +26,13 @@ jobs=$(nproc)
 # Window tests need no display: Qt draws offscreen.
 export QT_QPA_PLATFORM=offscreen
 
+# Fresh trees (a new clone, the package's copy of the tree) take from the
+# compiler cache what an earlier run compiled alike.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+fi
+
 stage_names=()
 stage_seconds=()
 stage_started=0
