@@ -48,7 +48,7 @@ void BM_Pass(benchmark::State& state) {
         fs::remove(destination);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 BENCHMARK(BM_Pass)
     ->ArgNames({"bytes", "threads"})

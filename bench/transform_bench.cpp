@@ -62,7 +62,7 @@ void BM_Memcpy(benchmark::State& state) {
         std::memcpy(buffers.out.get(), buffers.in.get(), kSize);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +73,7 @@ void BM_OutOfPlace(benchmark::State& state) {
         Transform(buffers.source(), buffers.sink(), 0x72);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
 }
 BENCHMARK(BM_OutOfPlace<ScrambleBytes>)->Name("BM_Scramble")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutOfPlace<RestoreBytes>)->Name("BM_Restore")->Unit(benchmark::kMillisecond);
@@ -89,7 +89,7 @@ void BM_TransformAtInPlaceCliRequest(benchmark::State& state) {
         offset += kRequest;
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRequest));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kRequest));
 }
 BENCHMARK(BM_TransformAtInPlaceCliRequest);
 

@@ -4,10 +4,13 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libglib2.0-dev fonts-noto-cjk fonts-nanum
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  # The clang + libc++ lane: Debian 12's default clang 14 comes with a libc++
+  # that has no std::jthread or std::stop_token yet; its clang 19 has both.
+  clang-19 libc++-19-dev libc++abi-19-dev
   wine wine64 xvfb xauth xdotool icoutils imagemagick
   util-linux bsdextrautils time groff-base man-db
   dbus-daemon

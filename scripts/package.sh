@@ -8,7 +8,6 @@
 #   bash scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 jobs=$(nproc)
 
 bash scripts/install-deps.sh
@@ -19,9 +18,8 @@ bash scripts/build-deb.sh build/deb
 # The Windows packages in the test command's mingw tree: after it, nothing is
 # built twice. Old packages go first, so dist/ gets only this version's.
 rm -rf build/mingw/packages
-cmake -S "$root" -B build/mingw -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/mingw -j"$jobs" --target windows_packages
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j"$jobs" --target windows_packages
 
 rm -rf dist
 mkdir -p dist/debian

@@ -4,12 +4,15 @@
 #      then its per-user install into a private prefix, and its removal
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   3. ThreadSanitizer: the threaded tests
-#   4. Windows cross build (mingw-w64): the tests under Wine
-#   5. The packages (scripts/package.sh), checked as a user's machine would:
+#   4. clang + libc++: the toolkit-free libraries, the command line and their
+#      tests, built against another standard library
+#   5. Windows cross build (mingw-w64): the tests under Wine
+#   6. The packages (scripts/package.sh), checked as a user's machine would:
 #      the .deb's contents, lintian, hardening and the programs unpacked into a
 #      private folder; the installer and uninstaller under Wine; as root also the
 #      .deb installed and removed again
-# Each stage's time is shown at the end. Runs as root or as an ordinary user
+# Each build is a preset of CMakePresets.json, in build/<preset>. Each stage's
+# time is shown at the end. Runs as root or as an ordinary user
 # (checks that need root are named as skipped).
 #
 #   bash scripts/test.sh            everything
@@ -22,6 +25,13 @@ jobs=$(nproc)
 
 # Window tests need no display: Qt draws offscreen.
 export QT_QPA_PLATFORM=offscreen
+
+# Fresh trees (a new clone, the package's copy of the tree) take from the
+# compiler cache what an earlier run compiled alike.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+fi
 
 stage_names=()
 stage_seconds=()
@@ -49,16 +59,15 @@ report_times() {
   printf '%-58s %3dm%02ds\n' "Total" $((SECONDS / 60)) $((SECONDS % 60))
 }
 
-configure_and_build() {  # dir, cmake args...
-  local dir=$1; shift
-  cmake -S "$root" -B "$dir" -DZ8X_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs" ${build_target:+--target "$build_target"}
+configure_and_build() {  # preset
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$jobs"
 }
 
 release_stage() {
   step "Release build and tests"
-  configure_and_build build/release -DCMAKE_BUILD_TYPE=Release
-  ctest --test-dir build/release -j"$jobs" --output-on-failure
+  configure_and_build release
+  ctest --preset release -j"$jobs"
 }
 
 case "${1:-all}" in
@@ -77,28 +86,27 @@ release_stage
 bash tests/package/check-user-install.sh "$root" build/release
 
 step "AddressSanitizer + UBSan build and tests"
-configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZ8X_SANITIZE=address,undefined -DZ8X_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan -j"$jobs" --output-on-failure
+configure_and_build asan
+ctest --preset asan -j"$jobs"
 
 step "ThreadSanitizer build and threaded tests"
-build_target=z8x_threaded_tests \
-  configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DZ8X_SANITIZE=thread -DZ8X_BUILD_BENCH=OFF
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build/tsan -j"$jobs" -L threaded --output-on-failure
+configure_and_build tsan
+ctest --preset tsan -j"$jobs"
+
+step "clang + libc++ build and tests"
+configure_and_build clang-libcxx
+ctest --preset clang-libcxx -j"$jobs"
 
 step "Windows cross build and tests under Wine"
-# The native pass tool and command line let the Wine run prove both builds read
-# each other's files and speak alike.
-configure_and_build build/mingw -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DZ8X_NATIVE_PASS_TOOL="$root/build/release/tests/tools/pass_tool" \
-  -DZ8X_NATIVE_CLI="$root/build/release/src/cli/z8x33-cli"
+# The native pass tool and command line (the preset names them) let the Wine
+# run prove both builds read each other's files and speak alike.
+configure_and_build mingw
 winedir=$(mktemp -d "${TMPDIR:-/tmp}/z8x-wine.XXXXXX")
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$winedir"' EXIT
 # shellcheck source=scripts/wine-prefix.sh
 source scripts/wine-prefix.sh "$winedir"
 # Windows need a display under Wine; a virtual one serves the console tests too.
-xvfb-run -a -s '-screen 0 1600x1000x24' ctest --test-dir build/mingw --output-on-failure
+xvfb-run -a -s '-screen 0 1600x1000x24' ctest --preset mingw
 wineserver -k >/dev/null 2>&1 || true
 
 step "Packages, built"

@@ -23,7 +23,7 @@ template <typename Number>
 Number Read(std::string_view data, std::size_t at) {
     Number value = 0;
     for (std::size_t i = 0; i < sizeof(Number); ++i) {
-        value |= static_cast<Number>(static_cast<unsigned char>(data[at + i])) << (8 * i);
+        value = static_cast<Number>(value | static_cast<Number>(static_cast<unsigned char>(data[at + i])) << (8 * i));
     }
     return value;
 }

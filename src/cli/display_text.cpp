@@ -61,7 +61,8 @@ std::string DisplayUtf8(std::string_view text) {
     return out;
 }
 
-std::string DisplayUtf16(std::u16string_view text) {
+// Used where native names are UTF-16 (Windows).
+[[maybe_unused]] std::string DisplayUtf16(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {

@@ -62,8 +62,8 @@ CListBox::Tree::iterator CListBox::InsertLocked(const Text& text) {
 }
 
 void CListBox::LogLocked(RowChange::Kind kind, Tree::const_iterator at) {
-    // The worker takes its entries from the top: no search for those.
-    const std::size_t index = at == entries_.begin() ? 0 : entries_.order_of_key(at->first);
+    // Counted up from the entry's node: no text is compared.
+    const std::size_t index = entries_.order_of(at);
     changes_.push_back(RowChange{kind, index, RowKey{at->first.id, at->second.failures}});
     ++version_;
     if (changes_.size() > kChangesKept) changes_.pop_front();

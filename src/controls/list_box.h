@@ -7,13 +7,12 @@
 
 #include <cstdint>
 #include <deque>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 #include <optional>
 #include <stop_token>
 #include <unordered_map>
 #include <vector>
 
+#include "controls/order_statistic_tree.h"
 #include "controls/shared_control.h"
 #include "text/text.h"
 
@@ -112,8 +111,7 @@ private:
         // In reasons_, plus one; 0 until an attempt failed.
         std::uint32_t reason = 0;
     };
-    using Tree = __gnu_pbds::tree<Key, Notes, KeyOrder, __gnu_pbds::rb_tree_tag,
-                                  __gnu_pbds::tree_order_statistics_node_update>;
+    using Tree = OrderStatisticTree<Key, Notes, KeyOrder>;
 
     Tree::iterator InsertLocked(const Text& text);
     void EraseLocked(Tree::iterator at);

@@ -39,7 +39,7 @@ private:
         if (at + 4 > data_.size()) return std::nullopt;
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i) {
-            const std::uint32_t byte = data_[at + (swapped ? 3 - i : i)];
+            const std::uint32_t byte = data_[at + static_cast<std::size_t>(swapped ? 3 - i : i)];
             value |= byte << (8 * i);
         }
         return value;

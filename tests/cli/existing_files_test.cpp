@@ -100,13 +100,13 @@ TEST(CliExistingFilesUnprivileged, AReadOnlyTwinOfTheUsersOwnIsReplacedWithForce
         ASSERT_EQ(RerunCurrentTestUnprivileged(), 0);
         return;
     }
-    struct Case {
+    struct ForceCase {
         std::string_view command;
         int status;
         std::string_view err;
         const Bytes* restored;
     };
-    const Case cases[] = {
+    const ForceCase cases[] = {
         {"r.txt.z8x", 1, "z8x33-cli: r.txt: already exists; not replaced (use -f to replace it)\n", &kNew},
         {"-f r.txt.z8x", 0, "", &kOld},
     };

@@ -168,7 +168,7 @@ TEST(ReadAhead, APassThatMayUseOneProcessorReadsOnItsOwnThread) {
 
     cpu_set_t one;
     CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (CPU_ISSET(cpu, &all)) {
             CPU_SET(cpu, &one);
             break;

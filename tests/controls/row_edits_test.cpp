@@ -182,6 +182,7 @@ TEST(RowChanges, AViewThatReplaysTheChangesEndsAtTheListsRows) {
     std::vector<CListBox::RowKey> rows = *update.all;
     int name = 0;
     const auto newText = [&] { return T("/r/" + std::to_string(random() % 1000) + "-" + std::to_string(name++)); };
+    const auto anyRow = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         // What the worker, a drop and the user do between two refreshes.
@@ -192,10 +193,10 @@ TEST(RowChanges, AViewThatReplaysTheChangesEndsAtTheListsRows) {
                 case 1: list.AddStrings({newText(), newText(), newText()}); break;
                 case 2: list.DeleteString(0); break;  // the top file done
                 case 3:
-                    if (count > 0) list.DeleteEntry(list.GetEntry(static_cast<int>(random() % count))->id);
+                    if (count > 0) list.DeleteEntry(list.GetEntry(anyRow(count))->id);
                     break;
                 case 4:
-                    if (count > 0) list.NoteFailure(list.GetEntry(static_cast<int>(random() % count))->id, T("x"));
+                    if (count > 0) list.NoteFailure(list.GetEntry(anyRow(count))->id, T("x"));
                     break;
                 case 5: list.DeleteString(count - 1); break;
             }

@@ -57,7 +57,7 @@ TEST(QueueModel, FollowsAnyStreamOfChangesSignalForSignal) {
         SCOPED_TRACE(round);
         const int count = list.GetCount();
         const std::optional<CListBox::Entry> chosen =
-            count > 0 ? list.GetEntry(static_cast<int>(random() % count)) : std::nullopt;
+            count > 0 ? list.GetEntry(static_cast<int>(random() % static_cast<unsigned>(count))) : std::nullopt;
         if (chosen) {
             ASSERT_TRUE(ShowsTheList(*widget.model(), list));
             const auto rows = RowsOf(*widget.model());
@@ -77,13 +77,16 @@ TEST(QueueModel, FollowsAnyStreamOfChangesSignalForSignal) {
                     break;
                 case 3:
                     if (size > 0) {
-                        const auto gone = list.GetEntry(static_cast<int>(random() % size))->id;
+                        const auto gone = list.GetEntry(static_cast<int>(random() % static_cast<unsigned>(size)))->id;
                         chosenGoes = chosenGoes || (chosen && gone == chosen->id);
                         list.DeleteEntry(gone);
                     }
                     break;
                 case 4:
-                    if (size > 0) list.NoteFailure(list.GetEntry(static_cast<int>(random() % size))->id, T("r"));
+                    if (size > 0) {
+                        const auto row = static_cast<int>(random() % static_cast<unsigned>(size));
+                        list.NoteFailure(list.GetEntry(row)->id, T("r"));
+                    }
                     break;
                 case 5:
                     if (round == 30) {  // once: more than the list keeps to replay

@@ -28,7 +28,7 @@ using AccessiblePtr = std::unique_ptr<IAccessible, ComRelease>;
 
 AccessiblePtr AccessibleOf(HWND control) {
     IAccessible* object = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&object)))) {
+    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&object)))) {
         return nullptr;
     }
     return AccessiblePtr(object);

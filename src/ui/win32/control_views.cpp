@@ -231,7 +231,7 @@ void ListBoxView::Rebuild(std::vector<CListBox::Entry> entries) {
     ::SendMessageW(control(), LB_RESETCONTENT, 0, 0);
     std::size_t characters = 0;
     for (const auto& entry : entries) characters += entry.text.size() + 1;
-    ::SendMessageW(control(), LB_INITSTORAGE, entries.size(), characters * sizeof(wchar_t));
+    ::SendMessageW(control(), LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
     entries_.clear();
     InsertRows(0, std::move(entries));
 

@@ -240,7 +240,7 @@ UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const {
     if (!menu) return menu;
     for (const ListMenuItem& item : m_presenter.MenuFor(EntryAt(row)).items) {
         if (item.separatorBefore) ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuW(menu.get(), MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), CommandId(item.command),
+        ::AppendMenuW(menu.get(), static_cast<UINT>(MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED)), CommandId(item.command),
                       item.text.c_str());
     }
     return menu;
