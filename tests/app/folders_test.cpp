@@ -171,6 +171,8 @@ TEST_F(Folders, AWorkerStoppedWithEntriesLeftIsNotStartedAgainNorTold) {
     presenter.Tick();
     EXPECT_FALSE(g_hWorkerThread.IsActive());
     EXPECT_TRUE(window_.notices.empty());
+    // Not finished: the line does not say so.
+    EXPECT_NE(g_staticStatus.GetWindowText().find(TextFromUtf8("missing.txt")), Text::npos);
 }
 
 TEST(RunEndNotice, OnlyAnEmptiedQueueWithTheWindowElsewhereIsTold) {
