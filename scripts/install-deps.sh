@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libglib2.0-dev fonts-noto-cjk fonts-nanum
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth xdotool icoutils imagemagick
+  wine wine64 xvfb xauth xdotool xclip icoutils imagemagick
   util-linux bsdextrautils time groff-base man-db
   dbus-daemon
   nsis lintian appstream desktop-file-utils unzip python3

@@ -1,5 +1,6 @@
 #include "ui/qt/z8x33dlg.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -363,7 +364,18 @@ void CZ8X33Dlg::ClearList() { m_presenter.Run(ListCommand::Clear, {}); }
 // The worker is asked to stop; the program's end waits for it, bounded (z8x33.cpp).
 void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
-void CZ8X33Dlg::EndModal() { QDialog::reject(); }
+// A menu or a chooser open over the window runs a loop of its own: it goes
+// first, or the window would wait for the user to close it (a SIGTERM, the
+// session's end).
+void CZ8X33Dlg::EndModal() {
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next == popup ? nullptr : next;
+    }
+    for (QDialog* chooser : findChildren<QDialog*>()) chooser->reject();
+    QDialog::reject();
+}
 
 void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
 
