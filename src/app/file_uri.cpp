@@ -74,7 +74,9 @@ std::optional<Text> PathOfFileUri(std::string_view uri, std::string_view thisHos
 
 std::string FileUriOf(const Text& path) {
 #ifdef _WIN32
+    // "C:\a" -> "/C:/a"
     std::string bytes;
+    if (path.empty() || (path.front() != L'\\' && path.front() != L'/')) bytes.push_back('/');
     for (std::size_t i = 0; i < path.size(); ++i) {
         char32_t code = static_cast<char16_t>(path[i]);
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
@@ -82,7 +84,6 @@ std::string FileUriOf(const Text& path) {
         }
         AppendUtf8(bytes, code == L'\\' ? U'/' : code);
     }
-    if (!bytes.starts_with("/")) bytes.insert(0, "/");
 #else
     const std::string& bytes = path;
 #endif

@@ -3,15 +3,20 @@
 #include <iterator>
 #include <utility>
 
+#include "app/focused_row.h"
 #include "app/row_look.h"
 #include "app/window_texts.h"
 #include "controls/shared_controls.h"
 #include "ui/win32/accessible_name.h"
+#include "ui/win32/desktop_files.h"
 #include "ui/win32/drop_files.h"
 #include "ui/win32/single_instance.h"
 #include "ui/win32/file_location.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint_dc.h"
+#include "ui/win32/screen_reader.h"
+#include "ui/win32/status_line_view.h"
+#include "ui/win32/window_keys_win32.h"
 #include "i18n/translate.h"
 
 namespace {
@@ -24,6 +29,7 @@ UniqueIcon LoadAppIcon(int widthMetric, int heightMetric) {
 }
 
 constexpr UINT_PTR kListSubclassId = 1;
+constexpr UINT_PTR kButtonSubclassId = 2;
 // Wide enough for a long path on one line, narrow enough to break the note onto its own.
 constexpr LPARAM kTooltipWidth = 640;
 
@@ -39,7 +45,16 @@ void TranslateTemplateTexts(HWND dialog) {
     }
 }
 
-UINT CommandId(ListCommand command) { return ID_LIST_REMOVE + static_cast<UINT>(command); }
+UINT CommandId(ListCommand command) {
+    switch (command) {
+        case ListCommand::AddFiles: return ID_LIST_ADD_FILES;
+        case ListCommand::AddFolder: return ID_LIST_ADD_FOLDER;
+        case ListCommand::Remove: return ID_LIST_REMOVE;
+        case ListCommand::Clear: return ID_LIST_CLEAR;
+        case ListCommand::OpenLocation: return ID_LIST_OPEN;
+    }
+    return 0;
+}
 
 int ListRowAt(HWND list, POINT client) {
     const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
@@ -76,6 +91,8 @@ const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnWmQueryEndSession<&CZ8X33Dlg::OnQueryEndSession>(),
     OnWmEndSession<&CZ8X33Dlg::OnEndSession>(),
     OnWmCopyData<&CZ8X33Dlg::OnCopyData>(),
+    OnWmSize<&CZ8X33Dlg::OnSize>(),
+    OnWmGetMinMaxInfo<&CZ8X33Dlg::OnGetMinMaxInfo>(),
 };
 
 CZ8X33Dlg::CZ8X33Dlg(HWND parent)
@@ -96,7 +113,9 @@ void CZ8X33Dlg::DoDataExchange(CDataExchange* pDX) {
     CDialogEx::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_FILE_LIST, g_listFiles);
     DDX_Control(pDX, IDC_PROGRESS, g_progressFile);
-    DDX_Control(pDX, IDC_STATUS, g_staticStatus);
+    // DDX_Control's view, which also tells the focused entry's reason (app/focused_row.h).
+    pDX->Bind(std::make_unique<StatusLineView>(g_staticStatus, pDX->DialogWindow(), IDC_STATUS,
+                                               [this](const std::wstring& status) { return StatusLine(status); }));
     DDX_Control(pDX, IDC_ELAPSED, g_staticElapsed);
     // Not a control of the template: the run on the taskbar button.
     auto sink = m_taskbarSink ? std::move(m_taskbarSink) : MakeTaskbarList(pDX->DialogWindow());
@@ -123,12 +142,16 @@ BOOL CZ8X33Dlg::OnInitDialog() {
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     }
     ::SetWindowSubclass(list, ListSubclassProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    for (int id : {IDCANCEL, IDC_START}) {
+        ::SetWindowSubclass(::GetDlgItem(m_hWnd, id), ButtonSubclassProc, kButtonSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
     SetAccessibleName(list, TextFromUtf8(Tr(kListAccessibleNameUtf8)), [this](long child) {
         const auto entry = EntryAt(static_cast<int>(child) - 1);
         return entry ? RowLookOf(*entry).description : std::wstring();
     });
     SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), TextFromUtf8(Tr(kProgressAccessibleNameUtf8)));
     CreateTooltips();
+    m_fit.Start(m_hWnd);
     CentreOnPointerScreen(m_hWnd);
     return TRUE;  // the focus goes to the first tab stop, Close
 }
@@ -196,7 +219,23 @@ void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 
 void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
-void CZ8X33Dlg::EndModal() { CDialogEx::OnCancel(); }
+// A menu or a chooser open over the window runs a loop of its own: it goes
+// first, or the window would wait for the user to close it.
+void CZ8X33Dlg::EndModal() {
+    ::EndMenu();
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM self) -> BOOL {
+            const auto* dialog = reinterpret_cast<const CZ8X33Dlg*>(self);
+            if (::GetWindow(window, GW_OWNER) == dialog->m_hWnd && window != dialog->m_hToolTip &&
+                ::IsWindowVisible(window)) {
+                ::PostMessageW(window, WM_CLOSE, 0, 0);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    CDialogEx::OnCancel();
+}
 
 bool CZ8X33Dlg::IsActive() const { return m_hWnd != nullptr && ::GetForegroundWindow() == m_hWnd; }
 
@@ -205,6 +244,12 @@ void CZ8X33Dlg::Notify(const std::wstring& text) {
     if (!m_balloon) m_balloon = std::make_unique<TrayBalloon>(m_hWnd, m_hSmallIcon.get());
     m_balloon->Show(L"Z8X33", text);
 }
+
+void CZ8X33Dlg::Announce(const std::wstring& text) { AnnounceNow(::GetDlgItem(m_hWnd, IDC_STATUS), text); }
+
+std::vector<std::wstring> CZ8X33Dlg::ChoosePaths(Choose what) { return ChoosePathsWith(m_hWnd, what); }
+
+std::vector<ClipboardFormat> CZ8X33Dlg::ClipboardFiles() const { return ClipboardFileFormats(m_hWnd); }
 
 void CZ8X33Dlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kHandOverTimerId) {
@@ -256,8 +301,8 @@ bool CZ8X33Dlg::OnContextMenu(HWND clicked, POINT screen) {
     const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
     if (clicked != list) return false;
     int row = -1;
-    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the selected row
-        row = static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the focused row
+        row = FocusedRow();
         RECT box{};
         if (row < 0 || ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&box)) == LB_ERR) {
             ::GetClientRect(list, &box);
@@ -298,20 +343,106 @@ void CZ8X33Dlg::OnNotify(NMHDR* header) {
     info->lpszText = m_tipText.data();
 }
 
-void CZ8X33Dlg::RemoveSelectedEntry() {
-    const int row = static_cast<int>(::SendMessageW(::GetDlgItem(m_hWnd, IDC_FILE_LIST), LB_GETCURSEL, 0, 0));
-    m_presenter.Remove(TargetAt(row));
+int CZ8X33Dlg::FocusedRow() const {
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
+    if (::SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0) return -1;
+    return static_cast<int>(::SendMessageW(list, LB_GETCARETINDEX, 0, 0));
+}
+
+std::optional<CListBox::Entry> CZ8X33Dlg::FocusedEntry() const {
+    if (::GetFocus() != ::GetDlgItem(m_hWnd, IDC_FILE_LIST)) return std::nullopt;
+    return EntryAt(FocusedRow());
+}
+
+std::wstring CZ8X33Dlg::StatusLine(const std::wstring& status) const {
+    return StatusLineOf(status, FocusedEntry(), g_listFiles.InHand().has_value());
+}
+
+void CZ8X33Dlg::ShowStatusLine() {
+    if (ControlView* view = FindView(IDC_STATUS)) view->Refresh();
+}
+
+// The list's rows changed: a new note on the focused row is told to a screen
+// reader, and the status line may speak of it.
+void CZ8X33Dlg::OnViewRefreshed(int id) {
+    if (id != IDC_FILE_LIST) return;
+    // The list box moves its selection when a row above it goes, but not its
+    // focus: the two stay on one entry, so Down goes on from the selected one.
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
+    const LRESULT selected = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (selected >= 0 && selected != ::SendMessageW(list, LB_GETCARETINDEX, 0, 0)) {
+        ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);  // moves the focus too
+    }
+    TrackFocusedNotes(true);
+    ShowStatusLine();
+}
+
+void CZ8X33Dlg::TrackFocusedNotes(bool tell) {
+    const int row = FocusedRow();
+    const auto entry = EntryAt(row);
+    const CListBox::RowKey notes{entry ? entry->id : 0, entry ? entry->failures : 0};
+    if (tell && entry && notes.id == m_focusedNotes.id && notes.failures != m_focusedNotes.failures) {
+        NotifyDescriptionChanged(::GetDlgItem(m_hWnd, IDC_FILE_LIST), row);
+    }
+    m_focusedNotes = notes;
+}
+
+// The focused entry goes, selected or not; the next (or, at the end, the one
+// before) takes the focus and the selection before it does.
+void CZ8X33Dlg::RemoveFocusedEntry() {
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
+    const int row = FocusedRow();
+    const ListTarget target = TargetAt(row);
+    if (target.id == 0) return;
+    const int next = RowToFocusAfterRemoving(row, static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0)));
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
+    m_presenter.Remove(target);
+}
+
+bool CZ8X33Dlg::OnKey(HWND from, WPARAM key) {
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
+    const auto action = ActionForKey(KeyPressOf(key), from == list ? KeyFocus::List : KeyFocus::Elsewhere);
+    if (!action) return false;
+    switch (*action) {
+        case KeyAction::AddFiles: m_presenter.Run(ListCommand::AddFiles, {}); break;
+        case KeyAction::AddFolder: m_presenter.Run(ListCommand::AddFolder, {}); break;
+        case KeyAction::Paste: m_presenter.Paste(); break;
+        case KeyAction::RemoveFocused: RemoveFocusedEntry(); break;
+        case KeyAction::OpenListMenu: OnContextMenu(list, {-1, -1}); break;
+        case KeyAction::Nothing: break;
+    }
+    return true;
+}
+
+LRESULT CALLBACK CZ8X33Dlg::ButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR selfData) {
+    auto* self = reinterpret_cast<CZ8X33Dlg*>(selfData);
+    if (IsKeyDown(message) && self->OnKey(button, wParam)) return 0;
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(button, ButtonSubclassProc, kButtonSubclassId);
+    return ::DefSubclassProc(button, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CZ8X33Dlg::ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                              DWORD_PTR selfData) {
     auto* self = reinterpret_cast<CZ8X33Dlg*>(selfData);
     switch (message) {
+        case WM_GETDLGCODE: {
+            // Enter is the list's (it does nothing there), not the default button's.
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            const LRESULT code = ::DefSubclassProc(list, message, wParam, lParam);
+            if (msg != nullptr && IsKeyDown(msg->message) && msg->wParam == VK_RETURN) return code | DLGC_WANTMESSAGE;
+            return code;
+        }
         case WM_KEYDOWN:
-            if (wParam == VK_DELETE) {
-                self->RemoveSelectedEntry();
-                return 0;
-            }
+        case WM_SYSKEYDOWN:
+            if (self->OnKey(list, wParam)) return 0;
+            break;
+        case WM_KEYUP:
+            // The system would open the menu a second time when the Menu key comes up.
+            if (wParam == VK_APPS) return 0;
+            break;
+        case WM_CHAR:
+            if (wParam == L'\r') return 0;
             break;
         case WM_MOUSEMOVE: {
             // A new row under the pointer: the tooltip asks for its text again.
@@ -325,7 +456,13 @@ LRESULT CALLBACK CZ8X33Dlg::ListSubclassProc(HWND list, UINT message, WPARAM wPa
         case WM_NCDESTROY: ::RemoveWindowSubclass(list, ListSubclassProc, kListSubclassId); break;
         default: break;
     }
-    return ::DefSubclassProc(list, message, wParam, lParam);
+    const LRESULT result = ::DefSubclassProc(list, message, wParam, lParam);
+    // The focus and the focused row decide what the status line says.
+    if (message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+        self->TrackFocusedNotes(false);
+        self->ShowStatusLine();
+    }
+    return result;
 }
 
 void CZ8X33Dlg::OnClose() { OnBnClickedCancel(); }
