@@ -285,8 +285,10 @@ UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const {
     if (!menu) return menu;
     for (const ListMenuItem& item : m_presenter.MenuFor(EntryAt(row)).items) {
         if (item.separatorBefore) ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        // After a tab, the menu shows a shortcut aligned at its right.
+        const std::wstring text = item.shortcut.empty() ? item.text : item.text + L"\t" + item.shortcut;
         ::AppendMenuW(menu.get(), MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), CommandId(item.command),
-                      item.text.c_str());
+                      text.c_str());
     }
     return menu;
 }
