@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -15,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/focused_row.h"
 #include "app/window_texts.h"
 #include "resource.h"
 #include "controls/shared_controls.h"
@@ -27,7 +25,6 @@
 #include "ui/qt/launcher_entry.h"
 #include "ui/qt/path_label.h"
 #include "ui/qt/window_fit.h"
-#include "ui/qt/window_keys_qt.h"
 #include "i18n/translate.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in a
@@ -236,10 +233,14 @@ void CZ8X33Dlg::UnbindControls() {
 
 int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) { return AddPaths(LocalPathsOf(hDropInfo)); }
 
+TextHeight CZ8X33Dlg::NoteHeights() const {
+    std::array<const QLabel*, kLayoutControls> notes{};
+    for (const int note : {kHintBox, kRuleBox, kNoteBox}) notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
+    return NoteHeightsOf(notes);
+}
+
 void CZ8X33Dlg::FitToScreen() {
-    const TextHeight heights = NoteHeightsOf({nullptr, nullptr, nullptr, qobject_cast<QLabel*>(m_controls[kHintBox]),
-                                              qobject_cast<QLabel*>(m_controls[kRuleBox]), nullptr, nullptr,
-                                              qobject_cast<QLabel*>(m_controls[kNoteBox]), nullptr});
+    const TextHeight heights = NoteHeights();
     const LayoutSize room = ClientRoomFor(*this);
     setMinimumSize(SizeOf(SmallestClientSize(m_layout, room, heights)));
     resize(SizeOf(OpeningClientSize(m_layout, room, heights)));
@@ -247,10 +248,7 @@ void CZ8X33Dlg::FitToScreen() {
 
 void CZ8X33Dlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    const TextHeight heights = NoteHeightsOf({nullptr, nullptr, nullptr, qobject_cast<QLabel*>(m_controls[kHintBox]),
-                                              qobject_cast<QLabel*>(m_controls[kRuleBox]), nullptr, nullptr,
-                                              qobject_cast<QLabel*>(m_controls[kNoteBox]), nullptr});
-    const LayoutBoxes boxes = LayOut(m_layout, {width(), height()}, heights);
+    const LayoutBoxes boxes = LayOut(m_layout, {width(), height()}, NoteHeights());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (m_controls[i] != nullptr) m_controls[i]->setGeometry(RectOf(boxes[i]));
     }
@@ -308,53 +306,6 @@ std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenuFor(const QModelIndex& index) {
 void CZ8X33Dlg::OnListContextMenu(const QPoint& pos) {
     const auto menu = CreateListMenu(pos);
     menu->exec(m_listFiles->viewport()->mapToGlobal(pos));
-}
-
-// From the keyboard: below the focused row, or at the list's corner.
-void CZ8X33Dlg::OnListMenuRequested(const QModelIndex& focused) {
-    const auto menu = CreateListMenuFor(focused);
-    const QPoint at = focused.isValid() ? m_listFiles->visualRect(focused).bottomLeft() : QPoint(0, 0);
-    menu->exec(m_listFiles->viewport()->mapToGlobal(at));
-}
-
-void CZ8X33Dlg::keyPressEvent(QKeyEvent* event) {
-    if (const auto action = ActionForKey(KeyPressOf(*event), KeyFocus::Elsewhere)) {
-        event->accept();
-        OnWindowKey(*action);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void CZ8X33Dlg::OnWindowKey(KeyAction action) {
-    switch (action) {
-        case KeyAction::AddFiles: m_presenter.Run(ListCommand::AddFiles, {}); break;
-        case KeyAction::AddFolder: m_presenter.Run(ListCommand::AddFolder, {}); break;
-        case KeyAction::Paste: m_presenter.Paste(); break;
-        case KeyAction::RemoveFocused:
-        case KeyAction::OpenListMenu:
-        case KeyAction::Nothing: break;  // the list's own
-    }
-}
-
-std::vector<Text> CZ8X33Dlg::ChoosePaths(Choose what) { return ChoosePathsWith(this, what); }
-
-std::vector<ClipboardFormat> CZ8X33Dlg::ClipboardFiles() const { return ClipboardFileFormats(); }
-
-std::string CZ8X33Dlg::HostName() const { return ThisHostName(); }
-
-Text CZ8X33Dlg::StatusLine(const Text& status) const {
-    std::optional<CListBox::Entry> focused;
-    if (m_listFiles != nullptr && m_listFiles->hasFocus()) {
-        if (const QModelIndex index = m_listFiles->currentIndex(); index.isValid()) {
-            focused = g_listFiles.EntryWith(FileListView::EntryIdOf(index));
-        }
-    }
-    return StatusLineOf(status, focused, g_listFiles.InHand().has_value());
-}
-
-void CZ8X33Dlg::ShowStatusLine() {
-    if (m_statusView) m_statusView->ShowAgain();
 }
 
 void CZ8X33Dlg::RemoveEntry(CListBox::EntryId id) { m_presenter.Remove({id, {}}); }

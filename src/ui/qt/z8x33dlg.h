@@ -110,6 +110,7 @@ private:
     void OnWindowKey(KeyAction action);
     // Sized to the screen's room and laid out (app/window_layout.h).
     void FitToScreen();
+    TextHeight NoteHeights() const;
     void ShowStatusLine();
     Text StatusLine(const Text& status) const;
     void EndModal() override;

@@ -116,6 +116,10 @@ private:
     std::wstring StatusLine(const std::wstring& status) const;
     void ShowStatusLine();
     const ListBoxView* ListView() const;
+    // The row of `list` at a point of its client area; -1 for none.
+    static int ListRowAt(HWND list, POINT client);
+    // The buttons and the list take the window's keys (z8x33dlg_keyboard.cpp).
+    void SubclassFocusStops();
     static LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                              DWORD_PTR self);
     static LRESULT CALLBACK ButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
