@@ -109,6 +109,9 @@ CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent)
 
 CZ8X33Dlg::~CZ8X33Dlg() {
     m_timer.stop();
+    // The list loses the focus as the widgets go, after this part of the
+    // dialog has: it must not call back into it.
+    if (m_listFiles != nullptr) m_listFiles->disconnect(this);
     // Before any widget goes: the worker must not reach a view past this point.
     UnbindControls();
 }

@@ -321,7 +321,10 @@ bool CZ8X33Dlg::OnContextMenu(HWND clicked, POINT screen) {
 
 std::wstring CZ8X33Dlg::TooltipFor(HWND control, POINT clientPoint) const {
     if (control == ::GetDlgItem(m_hWnd, IDC_STATUS)) {
-        return StatusTooltip(g_staticStatus.GetWindowText(), ShownStatusText(control));
+        // What the label shows (a focused entry's reason, say), whole.
+        std::wstring whole(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+        whole.resize(static_cast<std::size_t>(::GetWindowTextW(control, whole.data(), static_cast<int>(whole.size()))));
+        return StatusTooltip(whole, ShownStatusText(control));
     }
     const auto entry = EntryAt(ListRowAt(control, clientPoint));
     return entry ? RowLookOf(*entry).tooltip : std::wstring();
