@@ -1,5 +1,6 @@
 #include "app/list_menu.h"
 
+#include "app/window_keys.h"
 #include "app/window_texts.h"
 #include "i18n/translate.h"
 
@@ -13,9 +14,11 @@ ListMenu ListMenuFor(const std::optional<CListBox::Entry>& row, int count) {
     return ListMenu{
         TargetOf(row),
         {{
-            {ListCommand::Remove, TextFromUtf8(Tr(kRemoveEntryUtf8)), onRow, false},
-            {ListCommand::Clear, TextFromUtf8(Tr(kClearListUtf8)), count > 0, false},
-            {ListCommand::OpenLocation, TextFromUtf8(Tr(kOpenLocationUtf8)), onRow, true},
+            {ListCommand::AddFiles, TextFromUtf8(Tr(kAddFilesUtf8)), true, false, ShortcutText(KeyAction::AddFiles)},
+            {ListCommand::AddFolder, TextFromUtf8(Tr(kAddFolderUtf8)), true, false, ShortcutText(KeyAction::AddFolder)},
+            {ListCommand::Remove, TextFromUtf8(Tr(kRemoveEntryUtf8)), onRow, true, {}},
+            {ListCommand::Clear, TextFromUtf8(Tr(kClearListUtf8)), count > 0, false, {}},
+            {ListCommand::OpenLocation, TextFromUtf8(Tr(kOpenLocationUtf8)), onRow, true, {}},
         }},
     };
 }

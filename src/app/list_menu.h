@@ -9,7 +9,7 @@
 #include "controls/list_box.h"
 #include "text/text.h"
 
-enum class ListCommand { Remove, Clear, OpenLocation };
+enum class ListCommand { AddFiles, AddFolder, Remove, Clear, OpenLocation };
 
 // The entry a menu or Delete acts on, held by identity and text: the list may
 // change while the menu is open. Id 0 names no entry.
@@ -23,15 +23,18 @@ struct ListMenuItem {
     Text text;
     bool enabled = false;
     bool separatorBefore = false;
+    Text shortcut;  // shown beside the text ("Ctrl+O"); empty for none
 };
 
 struct ListMenu {
     ListTarget target;
-    std::array<ListMenuItem, 3> items;
+    std::array<ListMenuItem, 5> items;
 };
 
 // The menu over `row` (none: the pointer is over no entry) of a list holding
-// `count` entries: "목록에서 제거", "목록 비우기", a separator, "파일 위치 열기".
+// `count` entries: "파일 추가…" (Ctrl+O), "폴더 추가…" (Ctrl+Shift+O), a
+// separator, "목록에서 제거", "목록 비우기", a separator, "파일 위치 열기".
+// Adding works on an empty list too, so the menu is the mouse-free way in.
 ListMenu ListMenuFor(const std::optional<CListBox::Entry>& row, int count);
 
 ListTarget TargetOf(const std::optional<CListBox::Entry>& row);

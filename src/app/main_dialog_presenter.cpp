@@ -2,6 +2,7 @@
 
 #include "app/elapsed_clock.h"
 #include "app/full_path.h"
+#include "app/notice_texts.h"
 #include "app/queue_batch.h"
 #include "controls/shared_controls.h"
 
@@ -71,7 +72,17 @@ void MainDialogPresenter::WatchRun() {
     // Ended: the queue emptied, or the worker was stopped with entries left.
     runAsked_ = false;
     waitingForWalk_ = false;
+    ShowRunEnd(queued);
     if (const auto notice = RunEndNotice(tally_, queued, expansion_.Busy(), window_.IsActive())) window_.Notify(*notice);
+}
+
+// The line would otherwise still say the last file is in progress.
+void MainDialogPresenter::ShowRunEnd(int queued) {
+    if (queued != 0 || expansion_.Busy()) return;
+    const Text finished = RunFinishedText(tally_.files, tally_.seconds);
+    g_staticElapsed.SetWindowText(ElapsedText(tally_.seconds));
+    g_staticStatus.SetWindowText(finished);
+    window_.Announce(finished);
 }
 
 int MainDialogPresenter::Queue(const std::vector<Text>& paths) {
@@ -98,12 +109,16 @@ void MainDialogPresenter::HandOver(const std::vector<Text>& paths) {
     window_.BringToFront();
 }
 
+int MainDialogPresenter::Paste() { return Queue(PathsFromClipboard(window_.ClipboardFiles(), window_.HostName())); }
+
 ListMenu MainDialogPresenter::MenuFor(const std::optional<CListBox::Entry>& row) const {
     return ListMenuFor(row, g_listFiles.GetCount());
 }
 
 void MainDialogPresenter::Run(ListCommand command, const ListTarget& target) {
     switch (command) {
+        case ListCommand::AddFiles: Queue(window_.ChoosePaths(MainDialogWindow::Choose::Files)); break;
+        case ListCommand::AddFolder: Queue(window_.ChoosePaths(MainDialogWindow::Choose::Folders)); break;
         case ListCommand::Remove: Remove(target); break;
         case ListCommand::Clear: g_listFiles.ResetContent(); break;
         case ListCommand::OpenLocation:

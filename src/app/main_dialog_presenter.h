@@ -13,6 +13,7 @@
 
 #include "app/folder_expansion.h"
 #include "app/list_menu.h"
+#include "app/pasted_files.h"
 #include "app/run_end.h"
 #include "batch/worker.h"
 #include "controls/list_box.h"
@@ -30,6 +31,20 @@ public:
     virtual bool IsActive() const = 0;
     // A desktop notification with `text`; nothing where the desktop has none.
     virtual void Notify(const Text& text) = 0;
+    // Tells a screen reader `text` at once (the run's end, which the status
+    // line shows too); nothing where the system has no way.
+    virtual void Announce(const Text& text) { (void)text; }
+    // The system's chooser, with several files (or folders) to choose; their
+    // full paths, none when it was cancelled.
+    enum class Choose { Files, Folders };
+    virtual std::vector<Text> ChoosePaths(Choose what) {
+        (void)what;
+        return {};
+    }
+    // What the clipboard holds of the types ClipboardFileTypes() names.
+    virtual std::vector<ClipboardFormat> ClipboardFiles() const { return {}; }
+    // This machine's name, as file:// URIs may carry it.
+    virtual std::string HostName() const { return {}; }
 };
 
 class MainDialogPresenter {
@@ -55,9 +70,11 @@ public:
     // The session may end right after its query is answered: stop and wait
     // (bounded) now. True when the worker has ended.
     bool LeaveFileInHand();
-    // The one-second timer: counts the run's seconds while one goes; at the
-    // end of a run that emptied the queue, a notification says so when the
-    // window is not the active one.
+    // The one-second timer: counts the run's seconds while one goes. At the
+    // end of a run that emptied the queue, the status line says so ("변환을
+    // 마쳤습니다: N개 파일, M초"), the elapsed label shows the run's seconds
+    // (0 for a run shorter than one), a screen reader is told, and a
+    // notification says so too when the window is not the active one.
     void Tick();
 
     // Queues paths as a drop does: every path as it comes, duplicates and
@@ -69,6 +86,8 @@ public:
     bool Walking() const { return expansion_.Busy(); }
     // A later start's files: queued, then the window comes to the front.
     void HandOver(const std::vector<Text>& paths);
+    // Ctrl+V: the files a file manager copied, queued as a drop.
+    int Paste();
 
     // The context menu over `row` (none: over no entry).
     ListMenu MenuFor(const std::optional<CListBox::Entry>& row) const;
@@ -79,6 +98,7 @@ public:
 private:
     void WatchRun();
     bool StartRunning();
+    void ShowRunEnd(int queued);
 
     MainDialogWindow& window_;
     LocationOpener openLocation_;

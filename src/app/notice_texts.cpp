@@ -9,5 +9,8 @@ Text FindingFilesText(int found) {
 }
 
 Text RunFinishedText(int files, int seconds) {
-    return TextFromUtf8(TrFormat("변환을 마쳤습니다: %d개 파일, %d초", {std::to_string(files), std::to_string(seconds)}));
+    // Korean counts alike for every number; a catalog gives its language's forms.
+    return TextFromUtf8(TrPluralFormat("변환을 마쳤습니다: %d개 파일, %d초", "변환을 마쳤습니다: %d개 파일, %d초",
+                                       static_cast<unsigned long>(files < 0 ? 0 : files),
+                                       {std::to_string(files), std::to_string(seconds)}));
 }

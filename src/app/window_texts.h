@@ -22,7 +22,13 @@ inline constexpr const char* kListAccessibleNameUtf8 = "파일 목록";    // fi
 inline constexpr const char* kProgressAccessibleNameUtf8 = "진행률";   // progress
 
 // The list's context menu.
+inline constexpr const char* kAddFilesUtf8 = "파일 추가…";         // add files...
+inline constexpr const char* kAddFolderUtf8 = "폴더 추가…";        // add a folder...
 inline constexpr const char* kRemoveEntryUtf8 = "목록에서 제거";    // remove from the list
 inline constexpr const char* kClearListUtf8 = "목록 비우기";        // clear the list
 inline constexpr const char* kOpenLocationUtf8 = "파일 위치 열기";  // open the file's location
 
+
+// The titles of the system's choosers those two open.
+inline constexpr const char* kChooseFilesUtf8 = "추가할 파일 선택";    // choose files to add
+inline constexpr const char* kChooseFolderUtf8 = "추가할 폴더 선택";   // choose a folder to add

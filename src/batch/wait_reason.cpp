@@ -96,11 +96,23 @@ std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
     return WaitReason::ReadError;
 }
 
+std::optional<WaitReason> WaitReasonOf(const PassResult& result, const std::filesystem::path& source) {
+    const auto reason = WaitReasonOf(result);
+    if (result.error != PassError::SourceOpen || (reason != WaitReason::IsFolder && reason != WaitReason::NoReadPermission)) {
+        return reason;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(source, ec))) return reason;
+    const std::filesystem::directory_iterator listing(source, ec);
+    return ec ? WaitReason::FolderNotReadable : WaitReason::IsFolder;
+}
+
 Text WaitReasonText(WaitReason reason) {
     const char* utf8 = "";
     switch (reason) {
         case WaitReason::NotFound: utf8 = TrNoop("파일을 찾을 수 없습니다"); break;
         case WaitReason::IsFolder: utf8 = TrNoop("폴더는 처리할 수 없습니다"); break;
+        case WaitReason::FolderNotReadable: utf8 = TrNoop("폴더를 읽을 권한이 없습니다"); break;
         case WaitReason::NotRegularFile: utf8 = TrNoop("일반 파일이 아닙니다"); break;
         case WaitReason::NoReadPermission: utf8 = TrNoop("파일을 읽을 권한이 없습니다"); break;
         case WaitReason::InUse: utf8 = TrNoop("다른 프로그램이 사용 중입니다"); break;

@@ -2,6 +2,7 @@
 // Why a file that could not be done waits in the queue, in the words the
 // windows show (Korean), from the pass's result and the system's error.
 
+#include <filesystem>
 #include <optional>
 
 #include "codec/file_pass.h"
@@ -10,6 +11,7 @@
 enum class WaitReason {
     NotFound,
     IsFolder,
+    FolderNotReadable,  // a folder that cannot be listed (queued so that it says so)
     NotRegularFile,
     NoReadPermission,
     InUse,
@@ -32,5 +34,8 @@ enum class WaitReason {
 
 // None for a pass that was done or stopped: neither is a failure of the file.
 std::optional<WaitReason> WaitReasonOf(const PassResult& result);
+// The same for the pass over `source`; a folder there (one a walk could not
+// list, queued so that its entry says why) is told as a folder, not as a file.
+std::optional<WaitReason> WaitReasonOf(const PassResult& result, const std::filesystem::path& source);
 
 Text WaitReasonText(WaitReason reason);

@@ -101,7 +101,7 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
                                                  : ScrambleFile(path, fileStop.get_token(), &why);
     const bool removed = g_listFiles.ReleaseInHand();
     if (done != 1 && !removed) {
-        if (const auto reason = WaitReasonOf(why)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
+        if (const auto reason = WaitReasonOf(why, path)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
     }
     return Attempt{done == 1, removed};
 }

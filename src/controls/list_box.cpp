@@ -276,6 +276,11 @@ void CListBox::StopInHand() {
     if (inHand_) inHandStop_.request_stop();
 }
 
+std::optional<CListBox::EntryId> CListBox::InHand() const {
+    std::lock_guard lock(stateMutex_);
+    return inHand_;
+}
+
 void CListBox::ForgetLocked(EntryId id) {
     if (!inHand_ || *inHand_ != id) return;
     inHandRemoved_ = true;

@@ -94,6 +94,8 @@ public:
     bool ReleaseInHand();
     // Stops the pass of the entry in hand, if any (the worker's own stop).
     void StopInHand();
+    // The entry whose file the worker has in hand; none between its attempts.
+    std::optional<EntryId> InHand() const;
 
 private:
     // Ordered by text with ListOrderLess, equal texts in their adding order; a

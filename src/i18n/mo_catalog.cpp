@@ -62,15 +62,33 @@ MoCatalog::MoCatalog(std::string language, std::span<const unsigned char> data) 
         const auto source = reader.String(*sources, i);
         const auto translation = reader.String(*translations, i);
         if (!source || !translation) return;
-        // The header (empty source) and untranslated entries are no translations.
-        if (source->empty() || translation->empty()) continue;
-        entries_.emplace(*source, translation->data());
+        // The header (empty source) says how plurals go; it and untranslated
+        // entries are no translations.
+        if (source->empty()) {
+            plurals_ = PluralRule::FromHeader(*translation);
+            continue;
+        }
+        if (translation->empty()) continue;
+        // A text with plural forms is known by its singular: the part before the NUL.
+        entries_.emplace(source->substr(0, source->find('\0')), *translation);
     }
 }
 
 const char* MoCatalog::Find(std::string_view source) const {
     const auto found = entries_.find(source);
-    return found == entries_.end() ? nullptr : found->second;
+    return found == entries_.end() ? nullptr : found->second.data();
+}
+
+const char* MoCatalog::FindPlural(std::string_view source, unsigned long n) const {
+    const auto found = entries_.find(source);
+    if (found == entries_.end()) return nullptr;
+    std::string_view forms = found->second;
+    for (int form = plurals_.FormFor(n); form > 0; --form) {
+        const auto end = forms.find('\0');
+        if (end == std::string_view::npos) return nullptr;  // fewer forms than the rule names
+        forms.remove_prefix(end + 1);
+    }
+    return forms.empty() || forms.front() == '\0' ? nullptr : forms.data();
 }
 
 }  // namespace z8x::i18n

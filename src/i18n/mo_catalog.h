@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "i18n/plural_rule.h"
+
 namespace z8x::i18n {
 
 class MoCatalog {
@@ -15,13 +17,21 @@ public:
     MoCatalog(std::string language, std::span<const unsigned char> data);
 
     const std::string& Language() const { return language_; }
-    // The translation of `source`, or nullptr when the catalog has none.
+    // The translation of `source`, or nullptr when the catalog has none. For
+    // a text with plural forms, its first form.
     const char* Find(std::string_view source) const;
+    // The form of a text with plural forms (its key is the singular source)
+    // that goes with `n` by the catalog's rule; nullptr when it has none.
+    const char* FindPlural(std::string_view source, unsigned long n) const;
     std::size_t Size() const { return entries_.size(); }
+    const PluralRule& Plurals() const { return plurals_; }
 
 private:
     std::string language_;
-    std::unordered_map<std::string_view, const char*> entries_;
+    // Each translation whole: a text with plural forms holds them one after
+    // another, each ended by a NUL.
+    std::unordered_map<std::string_view, std::string_view> entries_;
+    PluralRule plurals_;
 };
 
 }  // namespace z8x::i18n

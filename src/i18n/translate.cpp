@@ -28,13 +28,16 @@ const MoCatalog* CatalogFor(const std::string& language) {
     return nullptr;
 }
 
+// The language read where the user's have no catalog.
+constexpr const char* kFallbackLanguage = "en";
+
 const MoCatalog* ChooseCatalog(const std::vector<std::string>& languages) {
     for (const std::string& language : languages) {
         if (language == "C") return nullptr;
         if (const MoCatalog* exact = CatalogFor(language)) return exact;
         if (const MoCatalog* general = CatalogFor(language.substr(0, language.find('_')))) return general;
     }
-    return nullptr;
+    return languages.empty() ? nullptr : CatalogFor(kFallbackLanguage);
 }
 
 // Chosen once, before the first text; texts are read from both threads.
@@ -69,4 +72,17 @@ const char* Tr(const char* source) {
 
 std::string TrFormat(const char* source, std::initializer_list<std::string> args) {
     return Substitute(std::string(Tr(source)), args);
+}
+
+const char* TrPlural(const char* singular, const char* plural, unsigned long n) {
+    const z8x::i18n::MoCatalog* catalog = z8x::i18n::InUse().load();
+    if (catalog != nullptr) {
+        if (const char* translation = catalog->FindPlural(singular, n)) return translation;
+    }
+    return n == 1 ? singular : plural;
+}
+
+std::string TrPluralFormat(const char* singular, const char* plural, unsigned long n,
+                           std::initializer_list<std::string> args) {
+    return Substitute(std::string(TrPlural(singular, plural, n)), args);
 }

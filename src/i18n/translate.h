@@ -19,11 +19,21 @@ inline const char* TrFormat(const char* source) { return Tr(source); }
 std::string TrFormat(const char* source, std::initializer_list<std::string> args);
 constexpr const char* TrNoop(const char* source) { return source; }
 
+// A text that counts something, as gettext's ngettext: the form of the user's
+// language that goes with `n` ("1 file", "2 files"); without a translation,
+// `singular` for 1 and `plural` for any other number. Korean sources have one
+// form for every number, so both are the same text there.
+const char* TrPlural(const char* singular, const char* plural, unsigned long n);
+std::string TrPluralFormat(const char* singular, const char* plural, unsigned long n,
+                           std::initializer_list<std::string> args);
+
 namespace z8x::i18n {
 
 // Tr reads the catalog of the first of `languages` that has one, trying "ko_KR"
-// and then "ko"; "C" (or none found) means the source texts. Without a call,
-// the user's languages (platform/ui_languages.h) choose.
+// and then "ko"; "C" (or no language at all) means the source texts. Languages
+// none of whose catalogs the programs carry read English: the window's Korean
+// sources would serve a German or French desktop worse. Without a call, the
+// user's languages (platform/ui_languages.h) choose.
 void UseLanguages(const std::vector<std::string>& languages);
 
 // The language of the catalog in use; empty for the source texts.

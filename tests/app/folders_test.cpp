@@ -81,6 +81,48 @@ TEST_F(Folders, ADroppedTreeEndsAsItsFilesWithoutLinksOrPendingFiles) {
     EXPECT_EQ(g_staticStatus.GetWindowText(), TextFromUtf8(kStatusInitialUtf8));
 }
 
+#ifndef _WIN32
+// A folder inside that cannot be listed waits saying so, not with the reason
+// a file that cannot be read gives.
+TEST(FoldersUnprivileged, AFolderThatCannotBeListedSaysSo) {
+    if (testing_support::RunningAsRoot()) {
+        ASSERT_EQ(testing_support::RerunCurrentTestUnprivileged(), 0);
+        return;
+    }
+    struct Case {
+        const char* name;
+        fs::perms perms;
+    };
+    const Case cases[] = {
+        {"no permission at all", fs::perms::none},
+        {"entered, not listed", fs::perms::owner_exec},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(JoinWorker(10s));
+        testing_support::ResetSharedState();
+        testing_support::Sandbox box;
+        const fs::path shut = box / "top" / "shut";
+        fs::create_directories(shut);
+        testing_support::WriteFile(shut / "inside.txt", testing_support::PatternBytes(10));
+        testing_support::WriteFile(box / "top" / "a.txt", testing_support::PatternBytes(10));
+        fs::permissions(shut, c.perms);
+        QuietWindow window;
+        MainDialogPresenter presenter(window, nullptr);
+        presenter.Queue({(box / "top").native()});
+        ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
+        ASSERT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box / "top" / "a.txt").native(), shut.native()}));
+        presenter.Start();
+        ASSERT_TRUE(WaitUntil([] { return g_listFiles.GetCount() == 1 && g_listFiles.GetEntry(0)->failures > 0; }));
+        EXPECT_EQ(g_listFiles.GetEntry(0)->reason, TextFromUtf8("폴더를 읽을 권한이 없습니다"));
+        StopWorker();
+        EXPECT_TRUE(JoinWorker(10s));
+        fs::permissions(shut, fs::perms::owner_all);
+        testing_support::ResetSharedState();
+    }
+}
+#endif
+
 // Stands for a folder too big to walk before Close: it finds files until stopped.
 bool EndlessWalk(const fs::path& folder, const FoundSink& sink) {
     for (int i = 0;; ++i) {
@@ -171,6 +213,8 @@ TEST_F(Folders, AWorkerStoppedWithEntriesLeftIsNotStartedAgainNorTold) {
     presenter.Tick();
     EXPECT_FALSE(g_hWorkerThread.IsActive());
     EXPECT_TRUE(window_.notices.empty());
+    // Not finished: the line does not say so.
+    EXPECT_NE(g_staticStatus.GetWindowText().find(TextFromUtf8("missing.txt")), Text::npos);
 }
 
 TEST(RunEndNotice, OnlyAnEmptiedQueueWithTheWindowElsewhereIsTold) {

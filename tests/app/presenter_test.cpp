@@ -12,8 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/elapsed_clock.h"
 #include "app/full_path.h"
 #include "app/main_dialog_presenter.h"
+#include "app/notice_texts.h"
+#include "batch/scramble_file.h"
 #include "codec/scramble.h"
 #include "controls/shared_controls.h"
 #include "support/sandbox.h"
@@ -39,9 +42,11 @@ public:
     void BringToFront() override { calls.push_back({"front", g_listFiles.GetCount()}); }
     bool IsActive() const override { return active; }
     void Notify(const Text& text) override { notices.push_back(text); }
+    void Announce(const Text& text) override { announced.push_back(text); }
     std::vector<Call> calls;
     bool active = true;
     std::vector<Text> notices;
+    std::vector<Text> announced;
 };
 
 void PrintTo(const RecordingWindow::Call& c, std::ostream* os) { *os << c.what << '@' << c.queued; }
@@ -156,6 +161,26 @@ TEST_F(Presenter, TheTimerCountsOnlyWhileARunGoesAndShowsTheSeconds) {
     for (int i = 0; i < 9; ++i) presenter_.Tick();
     EXPECT_EQ(g_staticElapsed.GetWindowText(), fs::path(u8"진행시간 : 10초").native());
     g_bRunning = 0;
+}
+
+// The status line would otherwise claim the last file is still in progress,
+// and the elapsed label keep a previous run's time after a quick one.
+TEST_F(Presenter, TheEndOfARunIsShownWithItsOwnSecondsAndTold) {
+    const fs::path file = box_ / "a.txt";
+    testing_support::WriteFile(file, testing_support::PatternBytes(10));
+    g_staticElapsed.SetWindowText(ElapsedText(5));  // a previous run's
+    presenter_.Queue({file.native()});
+    presenter_.Start();
+    ASSERT_TRUE(JoinWorker(10s));
+    EXPECT_EQ(g_staticStatus.GetWindowText(), StatusText(file));
+    presenter_.Tick();
+    EXPECT_EQ(g_staticStatus.GetWindowText(), RunFinishedText(1, 0));
+    EXPECT_EQ(g_staticStatus.GetWindowText(), TextFromUtf8("변환을 마쳤습니다: 1개 파일, 0초"));
+    EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8("진행시간 : 0초"));
+    EXPECT_EQ(window_.announced, std::vector<Text>{RunFinishedText(1, 0)});
+    EXPECT_TRUE(window_.notices.empty());  // the window is the active one: it shows the end itself
+    presenter_.Tick();
+    EXPECT_EQ(window_.announced.size(), 1u);
 }
 
 TEST_F(Presenter, StartWithAnEmptyListChangesNothing) {

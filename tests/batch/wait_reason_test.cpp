@@ -66,6 +66,20 @@ TEST(WaitReason, AnEntryClashingWithAnotherSaysSo) {
     EXPECT_EQ(Utf8(WaitReasonText(WaitReason::QueuedNameClash)), "목록의 다른 파일과 이름이 겹칩니다");
 }
 
+// The source is looked at where the pass met a folder or a refusal: a folder
+// is told as a folder (the one that cannot be listed: tests/app/folders_test).
+TEST(WaitReason, AFolderAtTheSourceIsToldAsAFolder) {
+    const auto sys = [](std::errc e) { return std::make_error_code(e); };
+    const std::filesystem::path here = std::filesystem::temp_directory_path();
+    EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::is_a_directory)}, here), WaitReason::IsFolder);
+    EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::permission_denied)}, here), WaitReason::IsFolder);
+    EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::permission_denied)}, here / "no-such-file"),
+              WaitReason::NoReadPermission);
+    EXPECT_EQ(WaitReasonOf(PassResult{PassError::DestinationOpen, sys(std::errc::permission_denied)}, here),
+              WaitReason::DestinationReadOnly);
+    EXPECT_EQ(Utf8(WaitReasonText(WaitReason::FolderNotReadable)), "폴더를 읽을 권한이 없습니다");
+}
+
 TEST(WaitReason, ADoneOrStoppedPassIsNoFailure) {
     EXPECT_FALSE(WaitReasonOf(PassResult{}));
     EXPECT_FALSE(WaitReasonOf(PassResult{PassError::Stopped, {}}));

@@ -7,6 +7,7 @@
 
 #include "i18n/embedded_catalogs.h"
 #include "i18n/mo_catalog.h"
+#include "i18n/plural_rule.h"
 #include "i18n/translate.h"
 #include "platform/ui_languages.h"
 
@@ -27,15 +28,18 @@ struct LanguageCase {
 };
 
 TEST_F(TranslateTest, FirstLanguageWithACatalogChooses) {
-    const std::array<LanguageCase, 9> cases{{
+    const std::array<LanguageCase, 12> cases{{
         {{"en"}, "닫기", "Close"},
         {{"en_GB"}, "진행상태", "Status"},  // no en_GB catalog: en
         {{"ko"}, "닫기", "닫기"},           // the window's source language
         {{"ko_KR"}, "missing file operand", "파일을 지정하지 않았습니다"},
         {{"en"}, "missing file operand", "missing file operand"},
         {{"de", "fr", "en"}, "시작", "Start"},
-        {{"de"}, "시작", "시작"},                    // no catalog at all: the source
+        {{"de"}, "시작", "Start"},                   // no catalog at all: English, not the Korean source
+        {{"fr_FR", "ko"}, "시작", "시작"},           // a later language that has one comes first
+        {{"de_DE"}, "missing file operand", "missing file operand"},
         {{"C", "en"}, "시작", "시작"},               // C stops the search
+        {{"C"}, "닫기", "닫기"},                     // the window's own language
         {{}, "missing file operand", "missing file operand"},
     }};
     for (const LanguageCase& c : cases) {
@@ -60,6 +64,79 @@ TEST_F(TranslateTest, FormatsTakeTheirArguments) {
     UseLanguages({"ko"});
     EXPECT_EQ(TrFormat("진행시간 : %d초", {"12"}), "진행시간 : 12초");
     EXPECT_EQ(TrFormat("cannot write %s", {"a.z8x"}), "a.z8x 파일을 쓸 수 없습니다");
+}
+
+// English counts "1 file" and "2 files"; Korean has one form; without a
+// catalog the sources' own singular and plural stand.
+TEST_F(TranslateTest, CountedTextsTakeTheFormOfTheirNumber) {
+    struct Case {
+        const char* language;
+        unsigned long files;
+        const char* shown;
+    };
+    constexpr std::array<Case, 7> cases{{
+        {"en", 1, "Finished: 1 file, 3 s"},
+        {"en", 0, "Finished: 0 files, 3 s"},
+        {"en", 2, "Finished: 2 files, 3 s"},
+        {"en", 21, "Finished: 21 files, 3 s"},
+        {"ko", 1, "변환을 마쳤습니다: 1개 파일, 3초"},
+        {"ko", 2, "변환을 마쳤습니다: 2개 파일, 3초"},
+        {"C", 2, "변환을 마쳤습니다: 2개 파일, 3초"},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.files));
+        UseLanguages({c.language});
+        EXPECT_EQ(TrPluralFormat("변환을 마쳤습니다: %d개 파일, %d초", "변환을 마쳤습니다: %d개 파일, %d초", c.files,
+                                 {std::to_string(c.files), "3"}),
+                  c.shown);
+    }
+    UseLanguages({"C"});
+    EXPECT_STREQ(TrPlural("one thing", "%d things", 1), "one thing");
+    EXPECT_STREQ(TrPlural("one thing", "%d things", 4), "%d things");
+    UseLanguages({"en"});
+    EXPECT_STREQ(TrPlural("one thing", "%d things", 4), "%d things");  // no entry: the sources
+}
+
+TEST(PluralRuleTest, HeadersRuleAsGettextReadsThem) {
+    struct Case {
+        const char* header;
+        int forms;
+        std::array<int, 8> formOf;  // for n = 0, 1, 2, 5, 11, 21, 22, 101
+    };
+    constexpr unsigned long kNumbers[] = {0, 1, 2, 5, 11, 21, 22, 101};
+    const std::array<Case, 9> cases{{
+        {"Plural-Forms: nplurals=2; plural=(n != 1);\n", 2, {1, 0, 1, 1, 1, 1, 1, 1}},
+        {"Language: ko\nPlural-Forms: nplurals=1; plural=0;\n", 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"Plural-Forms: nplurals=2; plural=(n > 1);\n", 2, {0, 0, 1, 1, 1, 1, 1, 1}},  // French
+        {"Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+         "(n%100<10 || n%100>=20) ? 1 : 2);\n",
+         3, {2, 0, 1, 2, 2, 0, 1, 0}},  // Russian
+        {"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<12 || n%100>14) ? 1 : 2);\n",
+         3, {2, 0, 1, 2, 2, 2, 1, 2}},  // Polish
+        {"Plural-Forms: nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 "
+         ": n%100>=11 ? 4 : 5;\n",
+         6, {0, 1, 2, 3, 4, 4, 4, 5}},  // Arabic
+        {"Project-Id-Version: x\n", 2, {1, 0, 1, 1, 1, 1, 1, 1}},                     // none: English's
+        {"Plural-Forms: nplurals=2; plural=(n != 1;\n", 2, {1, 0, 1, 1, 1, 1, 1, 1}},  // does not read
+        {"Plural-Forms: nplurals=2; plural=n+5;\n", 2, {0, 0, 0, 0, 0, 0, 0, 0}},      // past the forms: the first
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const auto rule = z8x::i18n::PluralRule::FromHeader(c.header);
+        EXPECT_EQ(rule.Forms(), c.forms);
+        for (std::size_t i = 0; i < std::size(kNumbers); ++i) {
+            SCOPED_TRACE(kNumbers[i]);
+            EXPECT_EQ(rule.FormFor(kNumbers[i]), c.formOf[i]);
+        }
+    }
+    // What no C expression is, or what would go on without end, does not read.
+    for (const char* bad : {"", "n ?", "n ? 1", "(((n)", "n == == 1", "x", "1 2", "n % ", "! "}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(z8x::i18n::PluralRule::FromExpression(bad, 2), nullptr);
+    }
+    EXPECT_EQ(z8x::i18n::PluralRule::FromExpression(std::string(100000, '(') + "n", 2), nullptr);
+    EXPECT_EQ(z8x::i18n::PluralRule::FromExpression(std::string(100000, '!') + "n", 2), nullptr);
+    EXPECT_NE(z8x::i18n::PluralRule::FromExpression("n % 0 + n / 0", 2), nullptr);  // no division fault
 }
 
 TEST_F(TranslateTest, ProgramsCarryEnglishAndKorean) {

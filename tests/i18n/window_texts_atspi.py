@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the Linux window as a screen reader does and checks that every text it
-shows or names is in the language chosen: English under LANGUAGE=en, and
-exactly the Korean source texts under LANGUAGE=ko and in the C locale.
+shows or names is in the language chosen: English under LANGUAGE=en and for a
+language without a catalog (German, French), and exactly the Korean source
+texts under LANGUAGE=ko and in the C locale.
 
 Usage (needs a display and a session bus):
   dbus-run-session -- xvfb-run -a python3 window_texts_atspi.py PROGRAM [AT_SPI_BUS_LAUNCHER]
@@ -32,6 +33,8 @@ ENGLISH = {
 CASES = [
     ("LANGUAGE=en", {"LANGUAGE": "en"}, ENGLISH),
     ("LANG=en_US.UTF-8", {"LANG": "en_US.UTF-8"}, ENGLISH),
+    ("LANG=de_DE.UTF-8", {"LANG": "de_DE.UTF-8"}, ENGLISH),
+    ("LANGUAGE=fr", {"LANGUAGE": "fr"}, ENGLISH),
     ("LANGUAGE=ko", {"LANGUAGE": "ko"}, KOREAN),
     ("LC_ALL=C", {"LC_ALL": "C"}, KOREAN),
 ]

@@ -24,7 +24,7 @@ TEST_F(DialogTest, OpensWithTheInitialLabelsAnEmptyListAnEmptyBarAndTheFocusOnCl
     EXPECT_TRUE(CloseButton()->isDefault());
 }
 
-TEST_F(DialogTest, HasTheCaptionAFixedSizeAndATitleBarWithoutButtons) {
+TEST_F(DialogTest, OpensAtTheTemplatesSizeResizableWithATitleBarWithoutButtons) {
     EXPECT_EQ(dlg_->windowTitle(), QStringLiteral("Z8X33"));
     const Qt::WindowFlags flags = dlg_->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);  // a window of its own: a taskbar entry
@@ -35,10 +35,14 @@ TEST_F(DialogTest, HasTheCaptionAFixedSizeAndATitleBarWithoutButtons) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
+    // A screen with room for it: exactly the template's size, and the user
+    // may make it larger or smaller.
     const QSize size = MapDialogSize(kTemplateSize, dlg_->BaseUnits());
     EXPECT_EQ(dlg_->size(), size);
-    EXPECT_EQ(dlg_->minimumSize(), size);
-    EXPECT_EQ(dlg_->maximumSize(), size);
+    EXPECT_LT(dlg_->minimumWidth(), size.width());
+    EXPECT_LT(dlg_->minimumHeight(), size.height());
+    EXPECT_GT(dlg_->maximumWidth(), size.width());
+    EXPECT_GT(dlg_->maximumHeight(), size.height());
     EXPECT_FALSE(dlg_->windowIcon().isNull());
     EXPECT_TRUE(dlg_->acceptDrops());
 }
@@ -243,14 +247,22 @@ TEST_F(DialogTest, EscIsClose) {
     EXPECT_EQ(dlg_->result(), QDialog::Rejected);
 }
 
-TEST_F(DialogTest, EnterInTheListGoesToClose) {
+// Enter on a row used to press Close and drop the queue: it now does nothing.
+TEST_F(DialogTest, EnterInTheListKeepsTheWindowAndItsQueue) {
     WriteFile(box_ / "a.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
     List()->setFocus();
     SelectRow(0);
-    QTest::keyClick(List(), Qt::Key_Return);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(List(), key);
+        EXPECT_TRUE(dlg_->isVisible());
+    }
+    EXPECT_EQ(g_listFiles.GetCount(), 1);
+    EXPECT_EQ(dlg_->focusWidget(), List());
+    // Elsewhere Enter keeps pressing the focused or default button.
+    CloseButton()->setFocus();
+    QTest::keyClick(CloseButton(), Qt::Key_Return);
     EXPECT_FALSE(dlg_->isVisible());
-    EXPECT_EQ(dlg_->result(), QDialog::Rejected);
 }
 
 TEST_F(DialogTest, TheWindowSystemsCloseRequestIsClose) {

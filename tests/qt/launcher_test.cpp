@@ -114,8 +114,8 @@ TEST_F(LauncherTest, TheEndOfARunIsToldByANotificationWhenTheWindowIsNotActive) 
     })) << seen;
     EXPECT_NE(seen.find("string \"Z8X33\""), std::string::npos) << seen;
     EXPECT_TRUE(fs::exists(box_ / "b.txt.z8x"));
-    // The status line keeps the last path.
-    EXPECT_EQ(g_staticStatus.GetWindowText(), (box_ / "b.txt").native() + TextFromUtf8("파일 진행중"));
+    // The status line says what the notification says, not that b.txt is still in progress.
+    EXPECT_EQ(g_staticStatus.GetWindowText().rfind(TextFromUtf8("변환을 마쳤습니다: 2개 파일, "), 0), 0u);
 }
 
 TEST_F(LauncherTest, OpenFileLocationAsksTheFileManagerToShowTheFile) {
@@ -127,6 +127,15 @@ TEST_F(LauncherTest, OpenFileLocationAsksTheFileManagerToShowTheFile) {
     OpenFileLocation(file.native());
     ASSERT_TRUE(PumpUntil([&] { return !manager.shown.empty(); }, 10s));
     EXPECT_EQ(manager.shown.front(), QStringList{QUrl::fromLocalFile(Q(file)).toString(QUrl::FullyEncoded)});
+    // A name that is not UTF-8 travels as its bytes, so the file manager
+    // finds that file, not one spelled with replacement marks.
+    const fs::path raw = box_.root() / std::string("caf\xe9-\xff.bin");
+    manager.shown.clear();
+    OpenFileLocation(raw.native());
+    ASSERT_TRUE(PumpUntil([&] { return !manager.shown.empty(); }, 10s));
+    const QByteArray bytes(raw.native().data(), static_cast<qsizetype>(raw.native().size()));
+    EXPECT_EQ(manager.shown.front(), QStringList{QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"))});
+    EXPECT_EQ(QByteArray::fromPercentEncoding(QUrl(manager.shown.front().front()).path(QUrl::FullyEncoded).toLatin1()), bytes);
     watcher_.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
 }
 

@@ -1,5 +1,7 @@
 // One QApplication for a whole test binary, on the offscreen platform, so the
-// window tests need no display and draw the same everywhere.
+// window tests need no display and draw the same everywhere. Its screen is a
+// desktop's (offscreen-screen.json), room for the window at its template's
+// size; a test that names another platform (xcb on a virtual display) keeps it.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,10 @@ namespace {
 class QtEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (platform.isEmpty() || platform == "offscreen") {
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" Z8X_OFFSCREEN_SCREEN);
+        }
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }

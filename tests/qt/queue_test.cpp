@@ -167,7 +167,9 @@ TEST_F(QueueTest, TheMenuShowsTheSharedItemsAndActsOnTheEntryUnderThePointer) {
         EXPECT_TRUE(Action(*menu, "clearList")->isEnabled());
         QStringList texts;
         for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        EXPECT_EQ(texts, (QStringList{Utf8("목록에서 제거"), Utf8("목록 비우기"), QStringLiteral("-"), Utf8("파일 위치 열기")}));
+        EXPECT_EQ(texts, (QStringList{Utf8("파일 추가…\tCtrl+O"), Utf8("폴더 추가…\tCtrl+Shift+O"), QStringLiteral("-"),
+                                      Utf8("목록에서 제거"), Utf8("목록 비우기"), QStringLiteral("-"),
+                                      Utf8("파일 위치 열기")}));
     }
     auto menu = MenuAt(box_ / "d-missing.txt");
     EXPECT_TRUE(Action(*menu, "removeEntry")->isEnabled());

@@ -195,20 +195,17 @@ TEST_F(MainDialog, ElapsedLabelCountsOnlyWhileARunGoes) {
     EXPECT_EQ(ElapsedAfterTick(), L"진행시간 : 1초");
 }
 
-TEST_F(MainDialog, CloseEscAndEnterEndTheDialog) {
+// (Enter in the list no longer ends it: tests/win32/keyboard_dialog_test.cpp.)
+TEST_F(MainDialog, CloseAndEscEndTheDialog) {
     const struct {
         const char* name;
         void (*press)(HWND dialog);
         INT_PTR result;
-        bool stopsTheRun;  // Enter leaves the stop to the program's end
     } cases[] = {
-        {"Close", [](HWND d) { ::SendMessageW(::GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL, true},
-        {"Esc", [](HWND d) { ::PostMessageW(::GetDlgItem(d, IDC_FILE_LIST), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL,
-         true},
-        {"Enter in the list", [](HWND d) { ::PostMessageW(::GetDlgItem(d, IDC_FILE_LIST), WM_KEYDOWN, VK_RETURN, 0); },
-         IDOK, false},
+        {"Close", [](HWND d) { ::SendMessageW(::GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL},
+        {"Esc", [](HWND d) { ::PostMessageW(::GetDlgItem(d, IDC_FILE_LIST), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL},
     };
-    for (const auto& [name, press, result, stopsTheRun] : cases) {
+    for (const auto& [name, press, result] : cases) {
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(OpenDialog());
         g_listFiles.ResetContent();
@@ -218,13 +215,7 @@ TEST_F(MainDialog, CloseEscAndEnterEndTheDialog) {
         press(hwnd_);
         ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !::IsWindow(hwnd_); }));
         EXPECT_EQ(dlg_->GetResult(), result);
-        if (stopsTheRun) {
-            EXPECT_TRUE(JoinWorker(10s));
-        } else {
-            EXPECT_TRUE(g_hWorkerThread.IsActive());
-            EXPECT_EQ(CZ8X33App().ExitInstance(), 0);
-            EXPECT_FALSE(g_hWorkerThread.IsActive());
-        }
+        EXPECT_TRUE(JoinWorker(10s));
         // Stopped, not done: the file keeps its place in the queue.
         EXPECT_EQ(g_listFiles.GetCount(), 1);
     }

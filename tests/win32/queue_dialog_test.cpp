@@ -195,10 +195,14 @@ TEST_F(QueueDialog, TheMenuShowsTheSharedItemsAndActsOnTheEntryOfItsRow) {
     Drop({box_ / L"b.txt", box_ / L"c-missing.txt", box_ / L"d-missing.txt"});
     {
         const UniqueMenu menu = dlg_->CreateListMenu(-1);  // over no row
-        ASSERT_EQ(::GetMenuItemCount(menu.get()), 4);
+        ASSERT_EQ(::GetMenuItemCount(menu.get()), 7);
+        EXPECT_EQ(MenuText(menu.get(), ID_LIST_ADD_FILES), L"파일 추가…\tCtrl+O");
+        EXPECT_EQ(MenuText(menu.get(), ID_LIST_ADD_FOLDER), L"폴더 추가…\tCtrl+Shift+O");
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_REMOVE), L"목록에서 제거");
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_CLEAR), L"목록 비우기");
-        EXPECT_EQ(::GetMenuState(menu.get(), 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+        for (const UINT separator : {2u, 5u}) {
+            EXPECT_EQ(::GetMenuState(menu.get(), separator, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+        }
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_OPEN), L"파일 위치 열기");
         EXPECT_FALSE(MenuEnabled(menu.get(), ID_LIST_REMOVE));
         EXPECT_FALSE(MenuEnabled(menu.get(), ID_LIST_OPEN));

@@ -83,6 +83,11 @@ void ProgressView::Refresh() {
     widget_->setValue(state.pos);
 }
 
-StaticView::StaticView(CStatic& control, QLabel* widget) : ControlView(control), static_(control), widget_(widget) {}
+StaticView::StaticView(CStatic& control, QLabel* widget, Shown shown)
+    : ControlView(control), static_(control), widget_(widget), shown_(std::move(shown)) {}
 
-void StaticView::Refresh() { widget_->setText(ToQString(static_.GetWindowText())); }
+// QLabel tells a screen reader of a new text (its accessible name) itself.
+void StaticView::Refresh() {
+    const Text text = static_.GetWindowText();
+    widget_->setText(ToQString(shown_ ? shown_(text) : text));
+}

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "controls/refresh_pacing.h"
@@ -96,10 +97,16 @@ private:
     QProgressBar* widget_;
 };
 
+// A label showing its control's text, or what `shown` makes of it (the
+// status line: app/focused_row.h).
 class StaticView final : public ControlView {
     Q_OBJECT
 public:
-    StaticView(CStatic& control, QLabel* widget);
+    using Shown = std::function<Text(const Text& text)>;
+    StaticView(CStatic& control, QLabel* widget, Shown shown = {});
+
+    // The label anew, when what `shown` looks at besides the text changed.
+    void ShowAgain() { Refresh(); }
 
 protected:
     void Refresh() override;
@@ -107,4 +114,5 @@ protected:
 private:
     CStatic& static_;
     QLabel* widget_;
+    Shown shown_;
 };

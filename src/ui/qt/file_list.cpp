@@ -1,10 +1,14 @@
 #include "ui/qt/file_list.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
+#include "app/focused_row.h"
 #include "ui/qt/path_label.h"
+#include "ui/qt/window_keys_qt.h"
 
 namespace {
 
@@ -30,6 +34,13 @@ QString FileListView::ShownText(int row) const {
 }
 
 bool FileListView::event(QEvent* event) {
+    // The Menu key, as the window system sends it (X11): at the focused row,
+    // not where the pointer happens to be.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        emit menuRequested(currentIndex());
+        return true;
+    }
     const bool handled = QListView::event(event);
     // The frame is painted here (the rows on the viewport): a focused list
     // gets a highlight-coloured frame, as Tab onto it must show somewhere.
@@ -44,13 +55,65 @@ bool FileListView::event(QEvent* event) {
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
-        const auto selected = selectedIndexes();
-        if (!selected.isEmpty()) emit removeRequested(EntryIdOf(selected.front()));
-        event->accept();
+    const auto action = ActionForKey(KeyPressOf(*event), KeyFocus::List);
+    if (!action) {
+        QListView::keyPressEvent(event);
         return;
     }
-    QListView::keyPressEvent(event);
+    event->accept();
+    switch (*action) {
+        case KeyAction::RemoveFocused: RemoveFocused(); break;
+        case KeyAction::OpenListMenu: emit menuRequested(currentIndex()); break;
+        case KeyAction::Nothing: break;
+        case KeyAction::AddFiles:
+        case KeyAction::AddFolder:
+        case KeyAction::Paste: emit windowKeyPressed(*action); break;
+    }
+}
+
+void FileListView::RemoveFocused() {
+    const QModelIndex focused = currentIndex();
+    if (!focused.isValid()) return;
+    const CListBox::EntryId id = EntryIdOf(focused);
+    // The next entry takes the focus and the selection before this one goes,
+    // so the removal leaves them there.
+    const int next = RowToFocusAfterRemoving(focused.row(), model()->rowCount());
+    if (next >= 0) {
+        setCurrentIndex(model()->index(next, 0));
+    } else {
+        selectionModel()->clear();
+    }
+    emit removeRequested(id);
+}
+
+void FileListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    emit focusedEntryChanged();
+}
+
+void FileListView::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    emit focusedEntryChanged();
+}
+
+void FileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    emit focusedEntryChanged();
+}
+
+void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QListView::dataChanged(topLeft, bottomRight, roles);
+    if (QAccessible::isActive()) {
+        if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this)) {
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                if (QAccessibleInterface* item = list->child(row)) {
+                    QAccessibleEvent changed(item, QAccessible::DescriptionChanged);
+                    QAccessible::updateAccessibility(&changed);
+                }
+            }
+        }
+    }
+    emit focusedEntryChanged();
 }
 
 void FileListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {

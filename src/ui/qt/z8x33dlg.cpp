@@ -1,5 +1,6 @@
 #include "ui/qt/z8x33dlg.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -8,8 +9,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSysInfo>
-#include <QUrl>
+#include <QTimer>
 #include <array>
 #include <optional>
 #include <vector>
@@ -18,11 +18,13 @@
 #include "resource.h"
 #include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
+#include "ui/qt/desktop_files.h"
 #include "ui/qt/desktop_notification.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/file_location.h"
 #include "ui/qt/launcher_entry.h"
 #include "ui/qt/path_label.h"
+#include "ui/qt/window_fit.h"
 #include "i18n/translate.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in a
@@ -30,32 +32,6 @@
 static void InitZ8X33Resources() { Q_INIT_RESOURCE(z8x33); }
 
 namespace {
-
-
-bool IsThisMachine(const QString& host) {
-    return host.isEmpty() || host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
-           host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
-}
-
-// The full path of a file:// URL naming a file of this machine, byte for byte
-// as the file system spells it (names need not be valid UTF-8).
-std::optional<Text> LocalPathOf(const QUrl& url) {
-    if (!url.isValid() || !url.isLocalFile() || !IsThisMachine(url.host())) return std::nullopt;
-    // Percent-decoded by hand: QUrl would turn bytes that are not UTF-8 into
-    // something else, and the pass must open exactly the dropped file.
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    if (bytes.isEmpty()) return std::nullopt;
-    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-std::vector<Text> LocalPathsOf(const QMimeData* mime) {
-    std::vector<Text> paths;
-    if (mime == nullptr || !mime->hasUrls()) return paths;
-    for (const QUrl& url : mime->urls()) {
-        if (auto path = LocalPathOf(url)) paths.push_back(std::move(*path));
-    }
-    return paths;
-}
 
 // The drop must never be a move: the source would then delete the file.
 std::optional<Qt::DropAction> AcceptableAction(const QDropEvent* event) {
@@ -78,6 +54,8 @@ void AnswerDrag(QDragMoveEvent* event) {
 // The menu's actions by name, for tests and tools.
 const char* ActionNameOf(ListCommand command) {
     switch (command) {
+        case ListCommand::AddFiles: return "addFiles";
+        case ListCommand::AddFolder: return "addFolder";
         case ListCommand::Remove: return "removeEntry";
         case ListCommand::Clear: return "clearList";
         case ListCommand::OpenLocation: return "openLocation";
@@ -110,9 +88,10 @@ CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent)
     setObjectName(QStringLiteral("IDD_Z8X33_DIALOG"));
     setFont(DialogFont());
     m_units = BaseUnitsOf(font());
-    setFixedSize(MapDialogSize(kTemplateSize, m_units));
+    m_layout = TemplateLayoutAt(m_units);
     setSizeGripEnabled(false);
     CreateControls();
+    FitToScreen();
 
     m_timer.setObjectName(QStringLiteral("timer0"));
     m_timer.setInterval(kTimerPeriodMs);
@@ -121,12 +100,18 @@ CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent)
     connect(m_btnCancel, &QPushButton::clicked, this, &CZ8X33Dlg::OnBnClickedCancel);
     connect(m_listFiles, &FileListView::removeRequested, this, &CZ8X33Dlg::RemoveEntry);
     connect(m_listFiles, &QWidget::customContextMenuRequested, this, &CZ8X33Dlg::OnListContextMenu);
+    connect(m_listFiles, &FileListView::menuRequested, this, &CZ8X33Dlg::OnListMenuRequested);
+    connect(m_listFiles, &FileListView::windowKeyPressed, this, &CZ8X33Dlg::OnWindowKey);
+    connect(m_listFiles, &FileListView::focusedEntryChanged, this, &CZ8X33Dlg::ShowStatusLine);
 
     OnInitDialog();
 }
 
 CZ8X33Dlg::~CZ8X33Dlg() {
     m_timer.stop();
+    // The list loses the focus as the widgets go, after this part of the
+    // dialog has: it must not call back into it.
+    if (m_listFiles != nullptr) m_listFiles->disconnect(this);
     // Before any widget goes: the worker must not reach a view past this point.
     UnbindControls();
 }
@@ -171,7 +156,8 @@ void CZ8X33Dlg::CreateControls() {
                 auto* label = control.id == IDC_STATUS ? new PathLabel(text, this) : new QLabel(text, this);
                 label->setTextFormat(Qt::PlainText);  // paths are never markup
                 label->setAlignment(AlignmentOf(control));
-                label->setWordWrap(false);
+                // The notes wrap where the window gets narrower than the template.
+                label->setWordWrap(control.id == kStaticId);
                 label->setFocusPolicy(Qt::NoFocus);
                 if (control.id == IDC_STATUS) m_staticStatus = static_cast<PathLabel*>(label);
                 if (control.id == IDC_ELAPSED) m_staticElapsed = label;
@@ -192,6 +178,7 @@ void CZ8X33Dlg::CreateControls() {
         }
         widget->setObjectName(QString::fromUtf8(control.objectName));
         widget->setGeometry(MapDialogRect(QRect(control.x, control.y, control.cx, control.cy), m_units));
+        m_controls[static_cast<std::size_t>(&control - TemplateControls().data())] = widget;
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previousTabStop != nullptr) setTabOrder(previousTabStop, widget);
             previousTabStop = widget;
@@ -219,12 +206,17 @@ void CZ8X33Dlg::DoDataExchange() {
     // DDX_Control(pDX, IDC_FILE_LIST / IDC_PROGRESS / IDC_STATUS / IDC_ELAPSED, ...)
     m_listView = std::make_unique<ListBoxView>(g_listFiles, m_listFiles);
     m_progressView = std::make_unique<ProgressView>(g_progressFile, m_progressFile);
-    m_statusView = std::make_unique<StaticView>(g_staticStatus, m_staticStatus);
+    m_statusView = std::make_unique<StaticView>(g_staticStatus, m_staticStatus,
+                                                [this](const Text& status) { return StatusLine(status); });
     m_elapsedView = std::make_unique<StaticView>(g_staticElapsed, m_staticElapsed);
     m_listView->Attach();
     m_progressView->Attach();
     m_statusView->Attach();
     m_elapsedView->Attach();
+    // The rows the status line may speak of come and go.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(m_listFiles->model(), signal, this, &CZ8X33Dlg::ShowStatusLine);
+    }
     // Not a control of the template: the run on the desktop's taskbar.
     m_launcherView = std::make_unique<LauncherEntryView>(g_runProgress);
     m_launcherView->Attach();
@@ -244,6 +236,38 @@ void CZ8X33Dlg::UnbindControls() {
 
 int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) { return AddPaths(LocalPathsOf(hDropInfo)); }
 
+TextHeight CZ8X33Dlg::NoteHeights() const {
+    std::array<const QLabel*, kLayoutControls> notes{};
+    for (const int note : {kHintBox, kRuleBox, kNoteBox}) notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
+    return NoteHeightsOf(notes);
+}
+
+void CZ8X33Dlg::FitToScreen() {
+    const TextHeight heights = NoteHeights();
+    const LayoutSize room = ClientRoomFor(*this);
+    setMinimumSize(SizeOf(SmallestClientSize(m_layout, room, heights)));
+    resize(SizeOf(OpeningClientSize(m_layout, room, heights)));
+}
+
+void CZ8X33Dlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const LayoutBoxes boxes = LayOut(m_layout, {width(), height()}, NoteHeights());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (m_controls[i] != nullptr) m_controls[i]->setGeometry(RectOf(boxes[i]));
+    }
+}
+
+// Once shown, the window system's frame is known: the window fits with it.
+void CZ8X33Dlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_fittedShown) return;
+    m_fittedShown = true;
+    QTimer::singleShot(0, this, [this] {
+        const LayoutSize room = ClientRoomFor(*this);
+        if (width() > room.width || height() > room.height) FitToScreen();
+    });
+}
+
 int CZ8X33Dlg::AddPaths(const std::vector<Text>& paths) { return m_presenter.Queue(paths); }
 
 void CZ8X33Dlg::OnHandOver(const std::vector<Text>& paths) { m_presenter.HandOver(paths); }
@@ -256,19 +280,22 @@ void CZ8X33Dlg::BringToFront() {
 
 void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 
-std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) {
+std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) { return CreateListMenuFor(m_listFiles->indexAt(pos)); }
+
+std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenuFor(const QModelIndex& index) {
     auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("listMenu"));
     std::optional<CListBox::Entry> row;
     // The entry itself, not the row's drawn text: a name that is not UTF-8
     // would not come back from a QString. A row whose entry went since the
     // last refresh is no row.
-    if (const QModelIndex index = m_listFiles->indexAt(pos); index.isValid()) {
-        row = g_listFiles.EntryWith(FileListView::EntryIdOf(index));
-    }
+    if (index.isValid()) row = g_listFiles.EntryWith(FileListView::EntryIdOf(index));
     const ListMenu model = m_presenter.MenuFor(row);
     for (const ListMenuItem& item : model.items) {
         if (item.separatorBefore) menu->addSeparator();
-        QAction* action = menu->addAction(ToQString(item.text), this,
+        // After a tab, the menu shows a shortcut aligned at its right.
+        const Text label = item.shortcut.empty() ? item.text : item.text + TextFromUtf8("\t") + item.shortcut;
+        QAction* action = menu->addAction(ToQString(label), this,
                                           [this, command = item.command, target = model.target] {
                                               m_presenter.Run(command, target);
                                           });
@@ -291,7 +318,18 @@ void CZ8X33Dlg::ClearList() { m_presenter.Run(ListCommand::Clear, {}); }
 // The worker is asked to stop; the program's end waits for it, bounded (z8x33.cpp).
 void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
-void CZ8X33Dlg::EndModal() { QDialog::reject(); }
+// A menu or a chooser open over the window runs a loop of its own: it goes
+// first, or the window would wait for the user to close it (a SIGTERM, the
+// session's end).
+void CZ8X33Dlg::EndModal() {
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next == popup ? nullptr : next;
+    }
+    for (QDialog* chooser : findChildren<QDialog*>()) chooser->reject();
+    QDialog::reject();
+}
 
 void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
 

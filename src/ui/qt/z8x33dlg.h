@@ -13,11 +13,14 @@
 #include <QDialog>
 #include <QIcon>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/main_dialog_presenter.h"
+#include "app/window_keys.h"
+#include "app/window_layout.h"
 #include "controls/list_box.h"
 #include "text/text.h"
 #include "ui/qt/dialog_template.h"
@@ -25,6 +28,9 @@
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QKeyEvent;
+class QResizeEvent;
+class QShowEvent;
 class FileListView;
 class LauncherEntryView;
 class PathLabel;
@@ -68,6 +74,8 @@ public:
     // The list's context menu for the row at `pos` (the list's viewport
     // coordinates), with the shared layer's items (app/list_menu.h).
     std::unique_ptr<QMenu> CreateListMenu(const QPoint& pos);
+    // The same for the row at `index` (invalid: none).
+    std::unique_ptr<QMenu> CreateListMenuFor(const QModelIndex& index);
     // Removes one entry by identity; the worker's pass over it stops.
     void RemoveEntry(CListBox::EntryId id);
     // Empties the queue; a run then ends as an empty list ends it.
@@ -89,17 +97,34 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The window's own keys (app/window_keys.h) on any focus stop.
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();  // what the dialog template does on Windows
     void UnbindControls();
     void OnListContextMenu(const QPoint& pos);
+    void OnListMenuRequested(const QModelIndex& focused);
+    void OnWindowKey(KeyAction action);
+    // Sized to the screen's room and laid out (app/window_layout.h).
+    void FitToScreen();
+    TextHeight NoteHeights() const;
+    void ShowStatusLine();
+    Text StatusLine(const Text& status) const;
     void EndModal() override;
     bool IsActive() const override;
     void Notify(const Text& text) override;
+    std::vector<Text> ChoosePaths(Choose what) override;
+    std::vector<ClipboardFormat> ClipboardFiles() const override;
+    std::string HostName() const override;
 
     QIcon m_hIcon;
     DialogBaseUnits m_units;
+    DialogTemplateLayout m_layout;
+    std::array<QWidget*, kLayoutControls> m_controls{};  // in the template's order
+    bool m_fittedShown = false;
     QTimer m_timer;
 
     QPushButton* m_btnCancel = nullptr;

@@ -160,6 +160,7 @@ void CDialogEx::RefreshView(int id) {
     for (const auto& view : m_views) {
         if (view->id() == id) view->Refresh();
     }
+    OnViewRefreshed(id);
 }
 
 void CDialogEx::Detach() noexcept {

@@ -65,6 +65,10 @@ protected:
     // Esc: ends the dialog with IDCANCEL.
     virtual void OnCancel() { EndDialog(IDCANCEL); }
 
+    // After a bound view was asked to show its control's state (it may do so
+    // at the frame's end).
+    virtual void OnViewRefreshed(int id) { (void)id; }
+
     // The painting a dialog gets by default: validates the update region.
     void OnPaint();
     void EndDialog(INT_PTR result);

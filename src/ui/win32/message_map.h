@@ -149,6 +149,24 @@ constexpr MessageMapEntry OnWmEndSession() {
             }};
 }
 
+// void OnSize()
+template <auto Handler>
+constexpr MessageMapEntry OnWmSize() {
+    return {WM_SIZE, 0, 0, [](CDialogEx& d, WPARAM, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)();
+                return TRUE;
+            }};
+}
+
+// void OnGetMinMaxInfo(MINMAXINFO&)
+template <auto Handler>
+constexpr MessageMapEntry OnWmGetMinMaxInfo() {
+    return {WM_GETMINMAXINFO, 0, 0, [](CDialogEx& d, WPARAM, LPARAM l) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)(*reinterpret_cast<MINMAXINFO*>(l));
+                return TRUE;
+            }};
+}
+
 // void OnBnClickedX(). Esc and Enter arrive as clicks of IDCANCEL and IDOK.
 template <UINT ControlId, auto Handler>
 constexpr MessageMapEntry OnBnClicked() {

@@ -7,11 +7,14 @@
 #include "app/window_texts.h"
 #include "controls/shared_controls.h"
 #include "ui/win32/accessible_name.h"
+#include "ui/win32/desktop_files.h"
 #include "ui/win32/drop_files.h"
 #include "ui/win32/single_instance.h"
 #include "ui/win32/file_location.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint_dc.h"
+#include "ui/win32/screen_reader.h"
+#include "ui/win32/status_line_view.h"
 #include "i18n/translate.h"
 
 namespace {
@@ -23,7 +26,6 @@ UniqueIcon LoadAppIcon(int widthMetric, int heightMetric) {
                                                       ::GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR)));
 }
 
-constexpr UINT_PTR kListSubclassId = 1;
 // Wide enough for a long path on one line, narrow enough to break the note onto its own.
 constexpr LPARAM kTooltipWidth = 640;
 
@@ -39,14 +41,23 @@ void TranslateTemplateTexts(HWND dialog) {
     }
 }
 
-UINT CommandId(ListCommand command) { return ID_LIST_REMOVE + static_cast<UINT>(command); }
-
-int ListRowAt(HWND list, POINT client) {
-    const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
-    return HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+UINT CommandId(ListCommand command) {
+    switch (command) {
+        case ListCommand::AddFiles: return ID_LIST_ADD_FILES;
+        case ListCommand::AddFolder: return ID_LIST_ADD_FOLDER;
+        case ListCommand::Remove: return ID_LIST_REMOVE;
+        case ListCommand::Clear: return ID_LIST_CLEAR;
+        case ListCommand::OpenLocation: return ID_LIST_OPEN;
+    }
+    return 0;
 }
 
 }  // namespace
+
+int CZ8X33Dlg::ListRowAt(HWND list, POINT client) {
+    const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
+    return HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+}
 
 void CentreOnPointerScreen(HWND window) {
     POINT pointer{};
@@ -76,6 +87,8 @@ const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnWmQueryEndSession<&CZ8X33Dlg::OnQueryEndSession>(),
     OnWmEndSession<&CZ8X33Dlg::OnEndSession>(),
     OnWmCopyData<&CZ8X33Dlg::OnCopyData>(),
+    OnWmSize<&CZ8X33Dlg::OnSize>(),
+    OnWmGetMinMaxInfo<&CZ8X33Dlg::OnGetMinMaxInfo>(),
 };
 
 CZ8X33Dlg::CZ8X33Dlg(HWND parent)
@@ -96,7 +109,9 @@ void CZ8X33Dlg::DoDataExchange(CDataExchange* pDX) {
     CDialogEx::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_FILE_LIST, g_listFiles);
     DDX_Control(pDX, IDC_PROGRESS, g_progressFile);
-    DDX_Control(pDX, IDC_STATUS, g_staticStatus);
+    // DDX_Control's view, which also tells the focused entry's reason (app/focused_row.h).
+    pDX->Bind(std::make_unique<StatusLineView>(g_staticStatus, pDX->DialogWindow(), IDC_STATUS,
+                                               [this](const std::wstring& status) { return StatusLine(status); }));
     DDX_Control(pDX, IDC_ELAPSED, g_staticElapsed);
     // Not a control of the template: the run on the taskbar button.
     auto sink = m_taskbarSink ? std::move(m_taskbarSink) : MakeTaskbarList(pDX->DialogWindow());
@@ -122,13 +137,14 @@ BOOL CZ8X33Dlg::OnInitDialog() {
         ::ReleaseDC(list, dc);
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     }
-    ::SetWindowSubclass(list, ListSubclassProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SubclassFocusStops();
     SetAccessibleName(list, TextFromUtf8(Tr(kListAccessibleNameUtf8)), [this](long child) {
         const auto entry = EntryAt(static_cast<int>(child) - 1);
         return entry ? RowLookOf(*entry).description : std::wstring();
     });
     SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), TextFromUtf8(Tr(kProgressAccessibleNameUtf8)));
     CreateTooltips();
+    m_fit.Start(m_hWnd);
     CentreOnPointerScreen(m_hWnd);
     return TRUE;  // the focus goes to the first tab stop, Close
 }
@@ -196,7 +212,23 @@ void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 
 void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
-void CZ8X33Dlg::EndModal() { CDialogEx::OnCancel(); }
+// A menu or a chooser open over the window runs a loop of its own: it goes
+// first, or the window would wait for the user to close it.
+void CZ8X33Dlg::EndModal() {
+    ::EndMenu();
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM self) -> BOOL {
+            const auto* dialog = reinterpret_cast<const CZ8X33Dlg*>(self);
+            if (::GetWindow(window, GW_OWNER) == dialog->m_hWnd && window != dialog->m_hToolTip &&
+                ::IsWindowVisible(window)) {
+                ::PostMessageW(window, WM_CLOSE, 0, 0);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    CDialogEx::OnCancel();
+}
 
 bool CZ8X33Dlg::IsActive() const { return m_hWnd != nullptr && ::GetForegroundWindow() == m_hWnd; }
 
@@ -205,6 +237,12 @@ void CZ8X33Dlg::Notify(const std::wstring& text) {
     if (!m_balloon) m_balloon = std::make_unique<TrayBalloon>(m_hWnd, m_hSmallIcon.get());
     m_balloon->Show(L"Z8X33", text);
 }
+
+void CZ8X33Dlg::Announce(const std::wstring& text) { AnnounceNow(::GetDlgItem(m_hWnd, IDC_STATUS), text); }
+
+std::vector<std::wstring> CZ8X33Dlg::ChoosePaths(Choose what) { return ChoosePathsWith(m_hWnd, what); }
+
+std::vector<ClipboardFormat> CZ8X33Dlg::ClipboardFiles() const { return ClipboardFileFormats(m_hWnd); }
 
 void CZ8X33Dlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kHandOverTimerId) {
@@ -240,8 +278,10 @@ UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const {
     if (!menu) return menu;
     for (const ListMenuItem& item : m_presenter.MenuFor(EntryAt(row)).items) {
         if (item.separatorBefore) ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        // After a tab, the menu shows a shortcut aligned at its right.
+        const std::wstring text = item.shortcut.empty() ? item.text : item.text + L"\t" + item.shortcut;
         ::AppendMenuW(menu.get(), static_cast<UINT>(MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED)), CommandId(item.command),
-                      item.text.c_str());
+                      text.c_str());
     }
     return menu;
 }
@@ -256,8 +296,8 @@ bool CZ8X33Dlg::OnContextMenu(HWND clicked, POINT screen) {
     const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
     if (clicked != list) return false;
     int row = -1;
-    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the selected row
-        row = static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+    if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the focused row
+        row = FocusedRow();
         RECT box{};
         if (row < 0 || ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&box)) == LB_ERR) {
             ::GetClientRect(list, &box);
@@ -281,7 +321,10 @@ bool CZ8X33Dlg::OnContextMenu(HWND clicked, POINT screen) {
 
 std::wstring CZ8X33Dlg::TooltipFor(HWND control, POINT clientPoint) const {
     if (control == ::GetDlgItem(m_hWnd, IDC_STATUS)) {
-        return StatusTooltip(g_staticStatus.GetWindowText(), ShownStatusText(control));
+        // What the label shows (a focused entry's reason, say), whole.
+        std::wstring whole(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+        whole.resize(static_cast<std::size_t>(::GetWindowTextW(control, whole.data(), static_cast<int>(whole.size()))));
+        return StatusTooltip(whole, ShownStatusText(control));
     }
     const auto entry = EntryAt(ListRowAt(control, clientPoint));
     return entry ? RowLookOf(*entry).tooltip : std::wstring();
@@ -296,36 +339,6 @@ void CZ8X33Dlg::OnNotify(NMHDR* header) {
     ::ScreenToClient(control, &at);
     m_tipText = TooltipFor(control, at);
     info->lpszText = m_tipText.data();
-}
-
-void CZ8X33Dlg::RemoveSelectedEntry() {
-    const int row = static_cast<int>(::SendMessageW(::GetDlgItem(m_hWnd, IDC_FILE_LIST), LB_GETCURSEL, 0, 0));
-    m_presenter.Remove(TargetAt(row));
-}
-
-LRESULT CALLBACK CZ8X33Dlg::ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR selfData) {
-    auto* self = reinterpret_cast<CZ8X33Dlg*>(selfData);
-    switch (message) {
-        case WM_KEYDOWN:
-            if (wParam == VK_DELETE) {
-                self->RemoveSelectedEntry();
-                return 0;
-            }
-            break;
-        case WM_MOUSEMOVE: {
-            // A new row under the pointer: the tooltip asks for its text again.
-            const int row = ListRowAt(list, {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-            if (row != self->m_tipRow && self->m_hToolTip) {
-                self->m_tipRow = row;
-                ::SendMessageW(self->m_hToolTip, TTM_POP, 0, 0);
-            }
-            break;
-        }
-        case WM_NCDESTROY: ::RemoveWindowSubclass(list, ListSubclassProc, kListSubclassId); break;
-        default: break;
-    }
-    return ::DefSubclassProc(list, message, wParam, lParam);
 }
 
 void CZ8X33Dlg::OnClose() { OnBnClickedCancel(); }

@@ -26,6 +26,7 @@
 #include "ui/win32/taskbar_progress.h"
 #include "ui/win32/tray_balloon.h"
 #include "ui/win32/unique_handle.h"
+#include "ui/win32/window_fit.h"
 
 // The one-second tick that counts a run's elapsed time.
 inline constexpr UINT_PTR kElapsedTimerId = 0;
@@ -33,10 +34,12 @@ inline constexpr UINT kElapsedTimerPeriodMs = 1000;
 // A later start's files, queued once its last frame is answered.
 inline constexpr UINT_PTR kHandOverTimerId = 1;
 
-// The list's context menu commands, one per ListCommand in its order.
-inline constexpr UINT ID_LIST_REMOVE = 0x7E01;  // ListCommand::Remove
-inline constexpr UINT ID_LIST_CLEAR = 0x7E02;   // ListCommand::Clear
-inline constexpr UINT ID_LIST_OPEN = 0x7E03;    // ListCommand::OpenLocation
+// The list's context menu commands, one per ListCommand.
+inline constexpr UINT ID_LIST_REMOVE = 0x7E01;      // ListCommand::Remove
+inline constexpr UINT ID_LIST_CLEAR = 0x7E02;       // ListCommand::Clear
+inline constexpr UINT ID_LIST_OPEN = 0x7E03;        // ListCommand::OpenLocation
+inline constexpr UINT ID_LIST_ADD_FILES = 0x7E04;   // ListCommand::AddFiles
+inline constexpr UINT ID_LIST_ADD_FOLDER = 0x7E05;  // ListCommand::AddFolder
 
 using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
 
@@ -89,16 +92,38 @@ private:
     void OnQueryEndSession();
     void OnEndSession(bool ending);
     bool OnCopyData(const COPYDATASTRUCT& data);
+    void OnSize() { m_fit.OnSize(); }
+    void OnGetMinMaxInfo(MINMAXINFO& info) { m_fit.OnGetMinMaxInfo(info); }
+    void OnViewRefreshed(int id) override;
 
     void EndModal() override;
     bool IsActive() const override;
     void Notify(const std::wstring& text) override;
+    void Announce(const std::wstring& text) override;
+    std::vector<std::wstring> ChoosePaths(Choose what) override;
+    std::vector<ClipboardFormat> ClipboardFiles() const override;
     void CreateTooltips();
     std::optional<CListBox::Entry> EntryAt(int row) const;
-    void RemoveSelectedEntry();
+    // The row with the list's focus rectangle (selected or not); -1 for none.
+    int FocusedRow() const;
+    std::optional<CListBox::Entry> FocusedEntry() const;
+    // The window's keys (app/window_keys.h) pressed on `from`; false: not one.
+    bool OnKey(HWND from, WPARAM key);
+    void RemoveFocusedEntry();
+    // Notes the focused row's entry and failures; `tell`: a new note on the
+    // same entry is told to a screen reader as its description changing.
+    void TrackFocusedNotes(bool tell);
+    std::wstring StatusLine(const std::wstring& status) const;
+    void ShowStatusLine();
     const ListBoxView* ListView() const;
+    // The row of `list` at a point of its client area; -1 for none.
+    static int ListRowAt(HWND list, POINT client);
+    // The buttons and the list take the window's keys (z8x33dlg_keyboard.cpp).
+    void SubclassFocusStops();
     static LRESULT CALLBACK ListSubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                              DWORD_PTR self);
+    static LRESULT CALLBACK ButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                               DWORD_PTR self);
 
     static const MessageMapEntry kMessageMap[];
 
@@ -113,6 +138,8 @@ private:
     std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
     HandOverAssembler m_handOver;            // a later start's frames so far
     std::vector<std::vector<std::wstring>> m_handedOver;  // taken whole, not yet queued
+    WindowFit m_fit;
+    CListBox::RowKey m_focusedNotes;  // the focused row's entry and failures, as last told
 };
 
 // Centres `window` in the work area of the screen that holds the pointer.

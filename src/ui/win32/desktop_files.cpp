@@ -1,0 +1,122 @@
+#include "ui/win32/desktop_files.h"
+
+#include <shobjidl.h>
+
+#include "app/window_texts.h"
+#include "i18n/translate.h"
+
+namespace {
+
+// The clipboard, open until the owner goes.
+class ClipboardOpen {
+public:
+    explicit ClipboardOpen(HWND owner) : open_(::OpenClipboard(owner) != FALSE) {}
+    ~ClipboardOpen() {
+        if (open_) ::CloseClipboard();
+    }
+    ClipboardOpen(const ClipboardOpen&) = delete;
+    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// Global memory's bytes, locked until the owner goes.
+class LockedGlobal {
+public:
+    explicit LockedGlobal(HGLOBAL memory) : memory_(memory), bytes_(memory ? ::GlobalLock(memory) : nullptr) {}
+    ~LockedGlobal() {
+        if (bytes_) ::GlobalUnlock(memory_);
+    }
+    LockedGlobal(const LockedGlobal&) = delete;
+    LockedGlobal& operator=(const LockedGlobal&) = delete;
+    std::string Bytes() const {
+        if (!bytes_) return {};
+        return std::string(static_cast<const char*>(bytes_), ::GlobalSize(memory_));
+    }
+
+private:
+    HGLOBAL memory_;
+    void* bytes_;
+};
+
+// One COM reference, released when the owner goes.
+template <typename Interface>
+class ComRef {
+public:
+    ComRef() = default;
+    ~ComRef() {
+        if (object_) object_->Release();
+    }
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    Interface* operator->() const { return object_; }
+    Interface** Out() { return &object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    Interface* object_ = nullptr;
+};
+
+class ComApartment {
+public:
+    ComApartment() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ~ComApartment() {
+        if (SUCCEEDED(result_)) ::CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HRESULT result_;
+};
+
+std::wstring PathOf(IShellItem& item) {
+    wchar_t* name = nullptr;
+    if (FAILED(item.GetDisplayName(SIGDN_FILESYSPATH, &name)) || name == nullptr) return {};
+    std::wstring path(name);
+    ::CoTaskMemFree(name);
+    return path;
+}
+
+}  // namespace
+
+std::vector<ClipboardFormat> ClipboardFileFormats(HWND owner) {
+    std::vector<ClipboardFormat> formats;
+    const ClipboardOpen clipboard(owner);
+    if (!clipboard) return formats;
+    if (HANDLE drop = ::GetClipboardData(CF_HDROP)) {
+        // The clipboard keeps the memory; it is only read here.
+        const LockedGlobal bytes(static_cast<HGLOBAL>(drop));
+        formats.push_back({"CF_HDROP", bytes.Bytes()});
+    }
+    return formats;
+}
+
+std::vector<std::wstring> ChoosePathsWith(HWND owner, MainDialogWindow::Choose what) {
+    const bool folders = what == MainDialogWindow::Choose::Folders;
+    const ComApartment apartment;
+    ComRef<IFileOpenDialog> chooser;
+    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(chooser.Out())))) {
+        return {};
+    }
+    FILEOPENDIALOGOPTIONS options = 0;
+    chooser->GetOptions(&options);
+    options |= FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR;
+    options |= folders ? FOS_PICKFOLDERS : FOS_FILEMUSTEXIST;
+    chooser->SetOptions(options);
+    chooser->SetTitle(TextFromUtf8(Tr(folders ? kChooseFolderUtf8 : kChooseFilesUtf8)).c_str());
+    if (FAILED(chooser->Show(owner))) return {};  // cancelled too
+    ComRef<IShellItemArray> chosen;
+    if (FAILED(chooser->GetResults(chosen.Out()))) return {};
+    DWORD count = 0;
+    chosen->GetCount(&count);
+    std::vector<std::wstring> paths;
+    for (DWORD i = 0; i < count; ++i) {
+        ComRef<IShellItem> item;
+        if (FAILED(chosen->GetItemAt(i, item.Out()))) continue;
+        if (std::wstring path = PathOf(*item.operator->()); !path.empty()) paths.push_back(std::move(path));
+    }
+    return paths;
+}
