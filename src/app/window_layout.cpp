@@ -1,14 +1,16 @@
 #include "app/window_layout.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
-constexpr int kNotes[] = {kHintBox, kRuleBox, kNoteBox};  // top to bottom
+constexpr std::size_t kNotes[] = {kHintBox, kRuleBox, kNoteBox};  // top to bottom
 
 int WidestNote(const LayoutBoxes& boxes) {
     int widest = 0;
-    for (const int note : kNotes) widest = std::max(widest, boxes[note].width);
+    for (const std::size_t note : kNotes) widest = std::max(widest, boxes[note].width);
     return widest;
 }
 
@@ -30,16 +32,16 @@ LayoutBoxes LayOut(const DialogTemplateLayout& layout, LayoutSize client, const 
 
     // The notes: as wide as the template has them, or up to Close's gap from it.
     int notesRight = 0;
-    for (const int note : kNotes) notesRight = std::max(notesRight, t[note].Right());
+    for (const std::size_t note : kNotes) notesRight = std::max(notesRight, t[note].Right());
     const int closeGap = t[kCloseBox].x - notesRight;
     const int right = boxes[kCloseBox].x - closeGap;
     // From the bottom up, with the template's gaps between them.
     int bottom = t[kNoteBox].Bottom() + dh;
-    for (int i = static_cast<int>(std::size(kNotes)) - 1; i >= 0; --i) {
-        const int note = kNotes[i];
+    for (std::size_t i = std::size(kNotes); i-- > 0;) {
+        const std::size_t note = kNotes[i];
         LayoutBox& box = boxes[note];
         box.width = std::clamp(right - t[note].x, 0, t[note].width);
-        box.height = box.width < t[note].width ? std::max(t[note].height, textHeight(note, box.width)) : t[note].height;
+        box.height = box.width < t[note].width ? std::max(t[note].height, textHeight(static_cast<int>(note), box.width)) : t[note].height;
         box.y = bottom - box.height;
         if (i > 0) bottom = box.y - (t[note].y - t[kNotes[i - 1]].Bottom());
     }
