@@ -151,7 +151,7 @@ TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
     static_assert(kSize > SCRAMBLE_BLOCK_SIZE);
     const fs::path big = box_ / "large.bin";
     const Bytes head = PatternBytes(1 << 20, 7);
-    WriteStampedSparseFile(big, kSize, SCRAMBLE_BLOCK_SIZE, head);
+    testing_support::WriteStampedSparseFile(big, kSize, SCRAMBLE_BLOCK_SIZE, head);
     const auto stampBefore = fs::last_write_time(big);
     const std::uint64_t allocatedBefore = testing_support::AllocatedBytes(big);
 
