@@ -1,13 +1,18 @@
 #include "codec/read_ahead.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
-// How long a side spins before it sleeps: a 256 KiB request takes some tens
-// of microseconds to read or to write from a hot cache, so most waits end
-// within this; longer ones (a disk, a busy machine) are better slept through.
-constexpr std::chrono::microseconds kSpinFor{200};
+// The most a side spins before it sleeps: a 256 KiB request takes some tens
+// of microseconds to read or to write from a hot cache, so most waits on an
+// idle machine end within this.
+constexpr std::chrono::nanoseconds kSpinMost = std::chrono::microseconds{100};
+// Below this a spin is not worth starting.
+constexpr std::chrono::nanoseconds kSpinLeast = std::chrono::microseconds{2};
+// A side that stopped spinning tries again after this many sleeps.
+constexpr unsigned kSleepsBeforeRetry = 64;
 
 }  // namespace
 
@@ -22,15 +27,34 @@ ReadAhead::~ReadAhead() {
     reader_.join();
 }
 
+bool ReadAhead::Spin::Worth() {
+    if (budget >= kSpinLeast) return true;
+    if (++sleptSince < kSleepsBeforeRetry) return false;
+    sleptSince = 0;
+    budget = kSpinLeast;
+    return true;
+}
+
+void ReadAhead::Spin::Paid() { budget = std::min(kSpinMost, budget * 2); }
+
+void ReadAhead::Spin::Wasted() { budget /= 2; }
+
 template <typename Ready>
-void ReadAhead::AwaitUntil(Ready ready) {
+void ReadAhead::AwaitUntil(Ready ready, Spin& spin) {
     if (ready()) return;
-    const auto until = std::chrono::steady_clock::now() + kSpinFor;
-    do {
-        // Where the other side shares this core, it runs meanwhile.
-        std::this_thread::yield();
-        if (ready()) return;
-    } while (std::chrono::steady_clock::now() < until);
+    if (spin.Worth()) {
+        // Not yielding: on a loaded machine a yield hands the core to another
+        // process for the rest of its slice, far longer than the wait.
+        const auto until = std::chrono::steady_clock::now() + spin.budget;
+        do {
+            for (int k = 0; k < 64; ++k) {
+                if (ready()) return spin.Paid();
+            }
+        } while (std::chrono::steady_clock::now() < until);
+        // Where the other side is not running (a machine busier than its
+        // cores) spinning only takes its time: spin less, down to not at all.
+        spin.Wasted();
+    }
     std::unique_lock lock(mutex_);
     // Counted before the last look: a side that moves its counter after that
     // look sees the sleeper, and wakes it under the lock.
@@ -51,7 +75,7 @@ void ReadAhead::Wake() {
 void ReadAhead::Read(SourceChunks& chunks) {
     for (std::uint64_t n = 0;; ++n) {
         // The slot the writer holds counts as full until it asks for the next.
-        AwaitUntil([&] { return closed_.load() || n - written_.load() < kBuffers; });
+        AwaitUntil([&] { return closed_.load() || n - written_.load() < kBuffers; }, readerSpin_);
         if (closed_.load()) return;
         Slot& slot = slots_[n % kBuffers];
         slot.chunk = chunks.Next({slot.buffer.get(), bufferSize_});
@@ -69,7 +93,7 @@ Chunk ReadAhead::Next(std::span<const std::byte>& bytes) {
         Wake();
     }
     const std::uint64_t n = written_.load(std::memory_order_relaxed);
-    AwaitUntil([&] { return read_.load() > n; });
+    AwaitUntil([&] { return read_.load() > n; }, writerSpin_);
     handedOut_ = true;
     const Slot& slot = slots_[n % kBuffers];
     bytes = {slot.buffer.get(), slot.chunk.length};

@@ -5,12 +5,12 @@
 // reading: the writer then only hands each buffer to the system.
 //
 // The hand-over is two counters. A side that finds nothing to do spins on the
-// other's counter for a moment (yielding its core meanwhile) and only then
-// sleeps: a sleeping thread is woken through the system, which between two
+// other's counter for a moment and only then sleeps: a sleeping thread is woken through the system, which between two
 // virtual processors costs an interrupt (tens of microseconds), and a pass of
 // 1 GiB hands over 4,096 buffers.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -48,10 +48,19 @@ private:
         std::unique_ptr<std::byte[]> buffer;
         Chunk chunk;
     };
+    // How long one side spins before it sleeps: longer while spins end in
+    // time, shorter while they do not.
+    struct Spin {
+        std::chrono::nanoseconds budget = std::chrono::microseconds{100};
+        unsigned sleptSince = 0;
+        bool Worth();
+        void Paid();
+        void Wasted();
+    };
     void Read(SourceChunks& chunks);
     // Returns once `ready` holds: at first by spinning, then asleep.
     template <typename Ready>
-    void AwaitUntil(Ready ready);
+    void AwaitUntil(Ready ready, Spin& spin);
     // After a counter moved: wakes the other side if it sleeps.
     void Wake();
 
@@ -61,6 +70,8 @@ private:
     std::atomic<std::uint64_t> written_{0};  // chunks the writer is done with
     std::atomic<bool> closed_{false};
     bool handedOut_ = false;  // the writer holds chunk number written_ (writer only)
+    Spin readerSpin_;         // the reader's own
+    Spin writerSpin_;         // the writer's own
     // For sleeping only. Not condition_variable_any with a stop token: such
     // waits can hang with mingw's libstdc++ 12.
     std::mutex mutex_;
