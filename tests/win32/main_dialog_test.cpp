@@ -158,7 +158,7 @@ TEST_F(MainDialog, ManyRowsAtOnceThenAFewEditsShowExactlyTheQueue) {
     const Text chosen = many[1500];
     ::SendMessageW(list, LB_SETCURSEL, 1500, 0);
     // A few come and go above and below the selected row: replayed, not rebuilt.
-    for (int i : {0, 10, 2999}) ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(i)->id));
+    for (int i : {2999, 10, 0}) ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(i)->id));
     g_listFiles.AddString((box_ / L"a.txt").native());
     g_listFiles.AddString((box_ / L"z.txt").native());
     ASSERT_TRUE(PumpUntil(hwnd_, [&] { return ::SendMessageW(list, LB_GETCOUNT, 0, 0) == 2999; }));
