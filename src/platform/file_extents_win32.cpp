@@ -22,6 +22,8 @@ std::error_code IdentifyHandle(HANDLE h, FileId& id, bool& regular) noexcept {
     if (h == nullptr || h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK) return {};
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h, &info)) return LastError();
+    // No file has index 0: a system that says so does not know (Wine, for some handles).
+    if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0) return std::make_error_code(std::errc::operation_not_supported);
     id.device = info.dwVolumeSerialNumber;
     id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -65,6 +67,12 @@ std::error_code IdentifyStandardStream(StdStream stream, FileId& id, bool& regul
                         : stream == StdStream::Output ? STD_OUTPUT_HANDLE
                                                       : STD_ERROR_HANDLE;
     return IdentifyHandle(::GetStdHandle(which), id, regular);
+}
+
+std::error_code SyncStandardOutput() noexcept {
+    const HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK) return {};
+    return ::FlushFileBuffers(h) ? std::error_code{} : make_error_code(FileError::NotOnDisk);
 }
 
 // A handle would keep the Recycle Bin from moving the file: no hold here.
