@@ -6,6 +6,7 @@
 #include "batch/wait_reason.h"
 #include "codec/names.h"
 #include "batch/scramble_file.h"
+#include "batch/worker_commits.h"
 #include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};
@@ -85,7 +86,7 @@ bool ClashesWithQueue(const std::filesystem::path& path) {
                        [&](const Text& other) { return SameName(DestinationOf(other).native(), path.native()); });
 }
 
-Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
+Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry, WorkerCommits& commits) {
     if (ClashesWithQueue(entry.text)) {
         g_listFiles.NoteFailure(entry.id, WaitReasonText(WaitReason::QueuedNameClash));
         return Attempt{};
@@ -97,8 +98,9 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
     if (stop.stop_requested()) fileStop.request_stop();
     const std::filesystem::path path(entry.text);
     PassResult why;
-    const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why)
-                                                 : ScrambleFile(path, fileStop.get_token(), &why);
+    const WindowBatch batch{commits.batch(), commits.NamedFor(entry.id)};
+    const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why, batch)
+                                                 : ScrambleFile(path, fileStop.get_token(), &why, batch);
     const bool removed = g_listFiles.ReleaseInHand();
     if (done != 1 && !removed) {
         if (const auto reason = WaitReasonOf(why, path)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
@@ -106,17 +108,28 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
     return Attempt{done == 1, removed};
 }
 
-// Tries the entries from the top until one file is done; false when stopped.
-bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int count, int& filesDone) {
+// Where the entry at `index` is once entries above it have left; `index`
+// when it is gone.
+int IndexAtOrAbove(CListBox::EntryId id, int index) {
+    for (int j = index; j >= 0; --j) {
+        if (const auto entry = g_listFiles.GetEntry(j); entry && entry->id == id) return j;
+    }
+    return index;
+}
+
+// Tries the entries from the top until one file is written; false when
+// stopped. A written file leaves the list once its batch is on disk.
+bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int count, int& filesDone,
+                WorkerCommits& commits) {
     for (int i = 0; i < count; ++i) {
         if (stop.stop_requested()) return false;
         const auto entry = g_listFiles.GetEntry(i);
         if (!entry) break;
-        const Attempt attempt = TryEntry(stop, *entry);
+        if (commits.Holds(entry->id)) continue;
+        const Attempt attempt = TryEntry(stop, *entry, commits);
         if (attempt.done) {
-            // By identity: drops during the pass may have moved it.
-            g_listFiles.DeleteEntry(entry->id);
-            PublishRun(++filesDone);
+            commits.Joined(entry->id);
+            commits.CompleteIfDue();
             return true;
         }
         PublishRun(filesDone);
@@ -126,8 +139,18 @@ bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int
             --count;
             continue;
         }
+        // What is written is not kept waiting through the pause; the entries
+        // that leave above this one move it, and the rest, up.
+        if (!commits.empty()) {
+            commits.Complete();
+            const int moved = i - IndexAtOrAbove(entry->id, i);
+            i -= moved;
+            count -= moved;
+        }
         if (!PauseUnlessStopped(stop, settings.retryPause)) return false;
     }
+    // Nothing else can go first.
+    if (!commits.empty() && !stop.stop_requested()) commits.Complete();
     return !stop.stop_requested();
 }
 
@@ -140,8 +163,10 @@ unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings) 
     g_nElapsedSeconds = 0;
     int filesDone = 0;
     PublishRun(filesDone);
+    // Files never named by a stop are dropped with it; their entries stay.
+    WorkerCommits commits([&filesDone] { PublishRun(++filesDone); });
     while (count > 0) {
-        const bool goOn = RunOnePass(stop, settings, count, filesDone);
+        const bool goOn = RunOnePass(stop, settings, count, filesDone, commits);
         g_listFiles.Invalidate(true);
         if (!goOn) break;
         count = g_listFiles.GetCount();
