@@ -3,6 +3,7 @@
 // for, so a sparse source gives a twin that is whole, never a wrong one.
 
 #include "platform/file.h"
+#include "platform/errors.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

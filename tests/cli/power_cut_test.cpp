@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "batch/wait_reason.h"
 #include "batch/worker.h"
 #include "codec/scramble.h"
 #include "controls/shared_controls.h"
@@ -205,6 +206,19 @@ TEST_F(PowerCut, CommandLineFailsAFileThatCannotBeSynced) {
     EXPECT_EQ(ReadFile(At("g.txt.z8x")), PatternBytes(6000, 9)) << "the old twin stays";
 }
 
+// -c into a file: the file is synced before exit status 0.
+TEST_F(PowerCut, StandardOutputIntoAFileIsOnDiskAtExit) {
+    const Bytes bytes = PatternBytes(90'000, 11);
+    Put("in.txt", bytes);
+    Put("out.z8x", {});
+    Mount();
+    testing_support::CliProcessSetup setup = testing_support::Command(At(""), {"-c", "in.txt"});
+    setup.output = At("out.z8x");
+    const auto result = testing_support::RunCliProcess(setup);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile(Cuts(box_ / "cuts").back() / "out.z8x"), Transformed(Direction::Scramble, bytes));
+}
+
 // The window's worker: an entry leaves the list only once its twin is on disk.
 class PowerCutWindow : public PowerCut {
 protected:
@@ -242,6 +256,22 @@ TEST_F(PowerCutWindow, AnEntryLeavesTheListOnlyWhenItsTwinIsOnDisk) {
     }, 30s));
     ASSERT_TRUE(JoinWorker(std::chrono::seconds(10)));
     ExpectDurableAfterDone({Scrambles("a.bin", a), {"b.bin.z8x", Transformed(Direction::Scramble, b), "b.bin", b}});
+}
+
+// A file the system cannot sync stays in the list, saying so, and gets no name.
+TEST_F(PowerCutWindow, AFileThatCannotBeSyncedStaysWithItsReason) {
+    Put("a.bin", PatternBytes(4000, 7));
+    Mount({"--fail-file-syncs"});
+    g_listFiles.AddString(At("a.bin").native());
+    StartWorker(WorkerSettings{std::chrono::milliseconds(20)});
+    ASSERT_TRUE(testing_support::WaitUntil([] {
+        const auto entries = g_listFiles.Entries();
+        return entries.size() == 1 && entries.front().failures >= 2;
+    }, 30s));
+    EXPECT_EQ(g_listFiles.Entries().front().reason, WaitReasonText(WaitReason::NotOnDisk));
+    StopWorker();
+    ASSERT_TRUE(JoinWorker(std::chrono::seconds(10)));
+    EXPECT_EQ(ListFolder(box_ / "mnt"), std::vector<std::string>{"a.bin"});
 }
 
 }  // namespace
