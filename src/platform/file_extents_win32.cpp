@@ -20,11 +20,14 @@ std::error_code LastError() noexcept { return {static_cast<int>(::GetLastError()
 std::error_code IdentifyHandle(HANDLE h, FileId& id, bool& regular) noexcept {
     id = {};
     regular = false;
-    if (h == nullptr || h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK) return {};
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return {};
+    ::SetLastError(NO_ERROR);
+    const DWORD type = ::GetFileType(h);
+    // A type the system could not tell is no proof that it is not a file.
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) return LastError();
+    if (type != FILE_TYPE_DISK) return {};
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h, &info)) return LastError();
-    // No file has index 0: a system that says so does not know (Wine, for some handles).
-    if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0) return std::make_error_code(std::errc::operation_not_supported);
     id.device = info.dwVolumeSerialNumber;
     id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
