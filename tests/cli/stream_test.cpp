@@ -191,6 +191,9 @@ private:
 // -c reads no further than the size seen at the open, and a file that grew or
 // shrank meanwhile fails, as it does beside: its bytes are of two versions.
 TEST(CliStreams, AFileThatChangesWhileWrittenToStandardOutputFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the file is read with share mode 0 here: no other handle can change it meanwhile";
+#endif
     const std::optional<std::uintmax_t> changes[] = {std::nullopt, 100'000};
     for (const auto& cutTo : changes) {
         SCOPED_TRACE(cutTo ? "shrinks" : "grows");
