@@ -126,6 +126,7 @@ bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int
         const auto entry = g_listFiles.GetEntry(i);
         if (!entry) break;
         if (commits.Holds(entry->id)) continue;
+        commits.CompleteIfDue();
         const Attempt attempt = TryEntry(stop, *entry, commits);
         if (attempt.done) {
             commits.Joined(entry->id);
@@ -141,12 +142,10 @@ bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int
         }
         // What is written is not kept waiting through the pause; the entries
         // that leave above this one move it, and the rest, up.
-        if (!commits.empty()) {
-            commits.Complete();
-            const int moved = i - IndexAtOrAbove(entry->id, i);
-            i -= moved;
-            count -= moved;
-        }
+        if (!commits.empty()) commits.Complete();
+        const int moved = i - IndexAtOrAbove(entry->id, i);
+        i -= moved;
+        count -= moved;
         if (!PauseUnlessStopped(stop, settings.retryPause)) return false;
     }
     // Nothing else can go first.
