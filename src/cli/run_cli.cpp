@@ -39,7 +39,7 @@ public:
     // Everything written is named and on disk, standard output included.
     // Not after an interrupt: what waits is then dropped, and nothing said done.
     void Finish() {
-        if (Over()) return;
+        if (PendingInterrupt() != 0) return;
         batch_.Complete();
         holding_.reset();
         output_.MakeDurable();
