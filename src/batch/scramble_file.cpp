@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "codec/names.h"
 #include "platform/file.h"
@@ -34,7 +35,8 @@ private:
     z8x::platform::File hold_;
 };
 
-int RunWindowPass(Direction direction, const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
+int RunWindowPass(Direction direction, const std::filesystem::path& path, std::stop_token stop, PassResult* why,
+                  const WindowBatch& batch) {
     PassResult result;
     try {
         ControlsProgress progress;
@@ -45,9 +47,12 @@ int RunWindowPass(Direction direction, const std::filesystem::path& path, std::s
         options.blockPause = kWindowBlockPause;
         options.stop = std::move(stop);
         options.observer = &progress;
-        TrashSetAside trash;
-        options.setAsideReplaced = [&trash](const std::filesystem::path& replaced) { return trash.SetAside(replaced); };
-        options.putBackReplaced = [&trash](const std::filesystem::path& replaced) { trash.PutBack(replaced); };
+        // Shared: a batched pass sets aside only when its batch names it.
+        auto trash = std::make_shared<TrashSetAside>();
+        options.setAsideReplaced = [trash](const std::filesystem::path& replaced) { return trash->SetAside(replaced); };
+        options.putBackReplaced = [trash](const std::filesystem::path& replaced) { trash->PutBack(replaced); };
+        options.batch = batch.batch;
+        options.named = batch.named;
         const auto destination = direction == Direction::Scramble ? ScrambledName(path) : RestoredName(path);
         result = RunFilePass(direction, path, destination, options);
     } catch (const std::bad_alloc&) {
@@ -63,12 +68,12 @@ Text StatusText(const std::filesystem::path& path) {
     return Substitute(TextFromUtf8(TrFormat(kInProgressUtf8)), {path.native()});
 }
 
-int ScrambleFile(const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
-    return RunWindowPass(Direction::Scramble, path, std::move(stop), why);
+int ScrambleFile(const std::filesystem::path& path, std::stop_token stop, PassResult* why, const WindowBatch& batch) {
+    return RunWindowPass(Direction::Scramble, path, std::move(stop), why, batch);
 }
 
-int RestoreFile(const std::filesystem::path& path, std::stop_token stop, PassResult* why) {
-    return RunWindowPass(Direction::Restore, path, std::move(stop), why);
+int RestoreFile(const std::filesystem::path& path, std::stop_token stop, PassResult* why, const WindowBatch& batch) {
+    return RunWindowPass(Direction::Restore, path, std::move(stop), why, batch);
 }
 
 void ControlsProgress::Started(const std::filesystem::path& source) { g_staticStatus.SetWindowText(StatusText(source)); }

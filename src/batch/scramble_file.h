@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stop_token>
 
 #include "codec/file_pass.h"
@@ -12,9 +13,19 @@
 // After each whole block: room for the window's UI thread between large writes.
 inline constexpr std::chrono::milliseconds kWindowBlockPause{10};
 
-// 1 when the file is done, 0 when it is not (the reason goes to `why`, if given).
-int ScrambleFile(const std::filesystem::path& path, std::stop_token stop = {}, PassResult* why = nullptr);
-int RestoreFile(const std::filesystem::path& path, std::stop_token stop = {}, PassResult* why = nullptr);
+// Where the window's worker names its files in batches: a pass that joins
+// `batch` is done only when `named` hears so.
+struct WindowBatch {
+    CommitBatch* batch = nullptr;
+    std::function<void(const PassResult&)> named;
+};
+
+// 1 when the file is done (or, batched, written and waiting for its name), 0
+// when it is not (the reason goes to `why`, if given).
+int ScrambleFile(const std::filesystem::path& path, std::stop_token stop = {}, PassResult* why = nullptr,
+                 const WindowBatch& batch = {});
+int RestoreFile(const std::filesystem::path& path, std::stop_token stop = {}, PassResult* why = nullptr,
+                const WindowBatch& batch = {});
 
 // "<path>파일 진행중": the path, then "file in progress", no space between.
 Text StatusText(const std::filesystem::path& path);

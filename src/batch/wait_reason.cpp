@@ -92,6 +92,7 @@ std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
         case PassError::NoFileName: return WaitReason::NoNameLeft;
         // The window always replaces; were it ever told not to, that is what it could not do.
         case PassError::DestinationExists: return WaitReason::CannotReplace;
+        case PassError::NotOnDisk: return WaitReason::NotOnDisk;
     }
     return WaitReason::ReadError;
 }
@@ -131,6 +132,7 @@ Text WaitReasonText(WaitReason reason) {
         case WaitReason::QueuedNameClash: utf8 = TrNoop("목록의 다른 파일과 이름이 겹칩니다"); break;
         case WaitReason::ReservedDeviceName: utf8 = TrNoop("Windows에서 쓸 수 없는 장치 이름입니다"); break;
         case WaitReason::NameEndsInDotOrSpace: utf8 = TrNoop("이름이 점이나 공백으로 끝납니다"); break;
+        case WaitReason::NotOnDisk: utf8 = TrNoop("디스크에 기록하지 못했습니다"); break;
     }
     return TextFromUtf8(Tr(utf8));
 }

@@ -7,6 +7,7 @@
 #include "batch/wait_reason.h"
 #include "codec/names.h"
 #include "batch/scramble_file.h"
+#include "batch/worker_commits.h"
 #include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};
@@ -88,7 +89,7 @@ bool ClashesWithQueue(const std::filesystem::path& path) {
                        [&](const Text& other) { return SameName(DestinationOf(other).native(), path.native()); });
 }
 
-Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
+Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry, WorkerCommits& commits) {
     if (ClashesWithQueue(entry.text)) {
         g_listFiles.NoteFailure(entry.id, WaitReasonText(WaitReason::QueuedNameClash));
         return Attempt{};
@@ -100,8 +101,9 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
     if (stop.stop_requested()) fileStop.request_stop();
     const std::filesystem::path path(entry.text);
     PassResult why;
-    const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why)
-                                                 : ScrambleFile(path, fileStop.get_token(), &why);
+    const WindowBatch batch{commits.batch(), commits.NamedFor(entry.id)};
+    const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why, batch)
+                                                 : ScrambleFile(path, fileStop.get_token(), &why, batch);
     const bool removed = g_listFiles.ReleaseInHand();
     if (done != 1 && !removed) {
         if (const auto reason = WaitReasonOf(why, path)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
@@ -111,21 +113,21 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
 
 enum class PassEnd { FileDone, NoneDone, Stopped };
 
-// Tries the entries from the top until one file is done. An entry that failed
-// is passed over until its own pause is out; the entries below go on.
+// Tries the entries from the top until one file is written. An entry that
+// failed is passed over until its own pause is out; the entries below go on.
+// A written file leaves the list once its batch is on disk.
 PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule& schedule, int count,
-                   int& filesDone) {
+                   int& filesDone, WorkerCommits& commits) {
     for (int i = 0; i < count; ++i) {
         if (stop.stop_requested()) return PassEnd::Stopped;
         const auto entry = g_listFiles.GetEntry(i);
         if (!entry) break;
-        if (!schedule.Due(entry->id, clock.Now())) continue;
-        const Attempt attempt = TryEntry(stop, *entry);
+        if (commits.Holds(entry->id) || !schedule.Due(entry->id, clock.Now())) continue;
+        commits.CompleteIfDue();
+        const Attempt attempt = TryEntry(stop, *entry, commits);
         if (attempt.done) {
-            // By identity: drops during the pass may have moved it.
-            g_listFiles.DeleteEntry(entry->id);
-            schedule.Forget(entry->id);
-            PublishRun(++filesDone);
+            commits.Joined(entry->id);
+            commits.CompleteIfDue();
             return PassEnd::FileDone;
         }
         PublishRun(filesDone);
@@ -138,7 +140,13 @@ PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule
         }
         schedule.Failed(entry->id, clock.Now());
     }
-    return stop.stop_requested() ? PassEnd::Stopped : PassEnd::NoneDone;
+    if (stop.stop_requested()) return PassEnd::Stopped;
+    // Nothing else can go first: what is written is not kept waiting.
+    if (!commits.empty()) {
+        commits.Complete();
+        return PassEnd::FileDone;
+    }
+    return PassEnd::NoneDone;
 }
 
 }  // namespace
@@ -153,8 +161,17 @@ unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings) 
     g_nElapsedSeconds = 0;
     int filesDone = 0;
     PublishRun(filesDone);
+    // Files never named by a stop are dropped with it; their entries stay.
+    WorkerCommits commits([&](CListBox::EntryId id, bool named) {
+        if (named) {
+            schedule.Forget(id);
+            PublishRun(++filesDone);
+        } else {
+            schedule.Failed(id, clock.Now());
+        }
+    });
     while (count > 0) {
-        const PassEnd end = RunOnePass(stop, clock, schedule, count, filesDone);
+        const PassEnd end = RunOnePass(stop, clock, schedule, count, filesDone, commits);
         g_listFiles.Invalidate(true);
         if (end == PassEnd::Stopped) break;
         if (end == PassEnd::NoneDone) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stop_token>
 
+#include "codec/commit_batch.h"
 #include "codec/names.h"
 #include "failure_reason.h"
 #include "interrupt.h"
@@ -70,9 +71,30 @@ std::string FolderOf(const fs::path& path) {
     return folder.empty() ? std::string(".") : DisplayName(folder);
 }
 
+// A twin has its source's length: an existing one that has not was perhaps
+// cut short (a pass killed, a power cut) and is worth a word of its own.
+std::string NotReplacedReason(const fs::path& source, const fs::path& destination) {
+    std::error_code ec;
+    const auto sourceSize = fs::is_regular_file(source, ec) ? fs::file_size(source, ec) : std::uintmax_t{0};
+    if (ec) return Tr(kNotReplaced);
+    const auto destinationSize = fs::is_regular_file(fs::symlink_status(destination, ec)) ? fs::file_size(destination, ec)
+                                                                                          : sourceSize;
+    if (ec || destinationSize == sourceSize) return Tr(kNotReplaced);
+    return TrFormat("differs in length from %s: perhaps unfinished; -f replaces it", {DisplayName(source)});
+}
+
+// Says how a pass ended, once its file is named (or could not be).
+void ReportPass(const PassResult& result, const Target& source, const fs::path& destination, Reporter& reporter) {
+    if (result.error == PassError::DestinationExists) {
+        reporter.Fail(DisplayName(destination), NotReplacedReason(source.path, destination));
+    } else if (!result.ok()) {
+        reporter.Fail(source.display, PassFailure(result, DisplayName(destination), FolderOf(destination)));
+    }
+}
+
 }  // namespace
 
-void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter) {
+void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter, CommitBatch& batch) {
     const auto destination = Destination(source, direction, reporter);
     if (!destination) return;
     const Write write = MayWrite(source, *destination, force, reporter);
@@ -89,15 +111,16 @@ void WriteBeside(const Target& source, Direction direction, bool force, Reporter
     pass.replaceExisting = write == Write::Replace;
     // As gzip -f: a file the user made read-only is theirs to replace.
     pass.replaceReadOnly = force;
+    // Done only once named on disk, with the rest of its batch.
+    pass.batch = &batch;
+    pass.named = [source, destination = *destination, &reporter](const PassResult& result) {
+        ReportPass(result, source, destination, reporter);
+    };
     PassResult result;
     {
         // The pass's half-written file must be removed before the program ends.
         DeferInterrupts defer;
         result = RunFilePass(direction, source.path, *destination, pass);
     }
-    if (result.error == PassError::DestinationExists) {
-        reporter.Fail(DisplayName(*destination), kNotReplaced);
-    } else if (!result.ok()) {
-        reporter.Fail(source.display, PassFailure(result, DisplayName(*destination), FolderOf(*destination)));
-    }
+    ReportPass(result, source, *destination, reporter);
 }

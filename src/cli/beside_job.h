@@ -5,5 +5,9 @@
 #include "target.h"
 #include "reporter.h"
 
+class CommitBatch;
+
 // Existing files are replaced only with `force` or when the user says yes.
-void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter);
+// The file joins `batch`: it is named, and its failure (if any) said, when
+// the batch completes.
+void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter, CommitBatch& batch);

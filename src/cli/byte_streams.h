@@ -26,4 +26,9 @@ public:
     // The regular file behind the stream, if it is one: an input that is this
     // same file would grow with every byte written.
     virtual std::optional<z8x::platform::FileId> RegularFile() const { return std::nullopt; }
+    // False when the system would not say what the stream is: then any input
+    // may be the output.
+    virtual bool IdentityKnown() const { return true; }
+    // What was written is on disk, where the stream is a file.
+    virtual std::error_code MakeDurable() { return {}; }
 };

@@ -36,6 +36,7 @@ const char* KindWords(ErrorKind kind) {
         case ErrorKind::Io: return Tr("input/output error");
         case ErrorKind::ReservedDeviceName: return Tr("reserved device name");
         case ErrorKind::NameEndsInDotOrSpace: return Tr("name ends in a dot or a space");
+        case ErrorKind::NotOnDisk: return Tr("could not write to disk");
         case ErrorKind::None:
         case ErrorKind::Other: break;
     }
@@ -72,6 +73,7 @@ std::string PassFailure(const PassResult& result, const std::string& destination
         case PassError::Stopped: return Tr("interrupted");
         case PassError::NoMemory: return KindWords(ErrorKind::NoMemory);
         case PassError::DestinationExists: return Tr(kNotReplaced);
+        case PassError::NotOnDisk: return Tr("could not write to disk");
         case PassError::SourceChanged:
         case PassError::None: break;
     }

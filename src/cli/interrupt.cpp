@@ -7,14 +7,15 @@ namespace {
 
 // Lock-free atomics are the shared state a signal handler may touch.
 std::atomic<int> g_pendingSignal{0};
-std::atomic<bool> g_deferring{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+// How many DeferInterrupts live: a pass's inside a batch's.
+std::atomic<int> g_deferring{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Runs on whichever thread the system picks: the main thread on POSIX, a
 // thread of its own for Ctrl-C on Windows.
 extern "C" void OnInterrupt(int signal) {
     g_pendingSignal.store(signal);
-    if (!g_deferring.load()) {
+    if (g_deferring.load() == 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
@@ -51,6 +52,6 @@ void RaisePendingInterrupt() {
     }
 }
 
-DeferInterrupts::DeferInterrupts() noexcept { g_deferring.store(true); }
+DeferInterrupts::DeferInterrupts() noexcept { g_deferring.fetch_add(1); }
 
-DeferInterrupts::~DeferInterrupts() { g_deferring.store(false); }
+DeferInterrupts::~DeferInterrupts() { g_deferring.fetch_sub(1); }

@@ -5,6 +5,7 @@
 // as each was scrambled on its own.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,13 +24,20 @@ public:
     void StandardInput(Direction direction);
     // Standard output failed: nothing more can be written there.
     bool Broken() const { return broken_; }
+    // What went to standard output is on disk, where it is a file: said as a
+    // failure when it cannot be.
+    void MakeDurable();
 
 private:
     // Scrambled data is not written to a terminal, nor read from one; the run ends there.
     bool RefusedTerminal(Direction direction, bool fromStandardInput);
     // An input that is the output itself would grow for ever.
     bool IsTheOutput(const std::optional<z8x::platform::FileId>& input) const;
-    void Stream(const std::string& display, Direction direction, std::optional<std::uint64_t> total, ReadChunk read);
+    // `unchanged`, if given, is asked once the input has ended: false fails it.
+    void Stream(const std::string& display, Direction direction, std::optional<std::uint64_t> total, ReadChunk read,
+                const std::function<bool()>& unchanged = {});
+    // An empty twin beside a non-empty original is not what it claims to be.
+    bool EmptyTwinOfSomething(const Target& source, Direction direction, std::uint64_t size);
 
     const CliStreams& io_;
     ByteSource& in_;
@@ -38,4 +46,5 @@ private:
     Reporter& reporter_;
     std::uint64_t scrambled_ = 0;
     bool broken_ = false;
+    bool wrote_ = false;
 };

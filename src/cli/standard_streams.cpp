@@ -29,6 +29,14 @@ std::optional<z8x::platform::FileId> StandardOutput::RegularFile() const {
     return RegularFileBehind(z8x::platform::StdStream::Output);
 }
 
+bool StandardOutput::IdentityKnown() const {
+    z8x::platform::FileId id;
+    bool regular = false;
+    return !z8x::platform::IdentifyStandardStream(z8x::platform::StdStream::Output, id, regular);
+}
+
+std::error_code StandardOutput::MakeDurable() { return z8x::platform::SyncStandardOutput(); }
+
 StandardErrorBuffer::int_type StandardErrorBuffer::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     pending_ += traits_type::to_char_type(c);

@@ -17,6 +17,8 @@ class StandardOutput final : public ByteSink {
 public:
     std::error_code Write(std::span<const std::byte> data) override;
     std::optional<z8x::platform::FileId> RegularFile() const override;
+    bool IdentityKnown() const override;
+    std::error_code MakeDurable() override;
 };
 
 // Messages for standard error, gathered until a flush or a newline so that

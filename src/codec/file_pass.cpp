@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "codec/commit_batch.h"
+#include "codec/finished_pass.h"
 #include "codec/read_ahead.h"
 #include "codec/source_chunks.h"
 #include "platform/errors.h"
@@ -197,29 +199,39 @@ PassResult CopyTransformed(File& source, File& sink, std::uint64_t size, ChunkFe
     return {};
 }
 
-// Gives the finished file the destination's name.
-PassResult Commit(PendingFile& out, File& heldDestination, bool destinationExisted,
-                  const std::filesystem::path& destination, const PassOptions& options) {
-    if (!destinationExisted) {
-        const std::error_code ec = out.CommitAsNew();
+PassResult CommitFailure(PassError error, std::error_code ec) {
+    return Fail(ec == z8x::platform::FileError::NotOnDisk ? PassError::NotOnDisk : error, ec);
+}
+
+}  // namespace
+
+PassResult CommitFinished(FinishedPass& pass, PendingFile::Durability durability) {
+    const PassOptions& options = pass.options;
+    if (!pass.destinationExisted) {
+        const std::error_code ec = pass.out.CommitAsNew(durability);
         if (!ec) return {};
-        if (ec != std::errc::file_exists) return Fail(PassError::Replace, ec);
+        if (ec != std::errc::file_exists) return CommitFailure(PassError::Replace, ec);
         // Someone made the destination while we wrote it.
         if (!options.replaceExisting) return Fail(PassError::DestinationExists, ec);
     }
     bool setAside = false;
     if (options.setAsideReplaced) {
         // Let go of the old file first: moving it may need to open it.
-        heldDestination.Close();
-        if (auto ec = options.setAsideReplaced(destination)) return Fail(PassError::SetAside, ec);
+        pass.heldDestination.Close();
+        if (auto ec = options.setAsideReplaced(pass.destination)) return Fail(PassError::SetAside, ec);
         setAside = true;
     }
-    if (auto ec = out.CommitReplacing(heldDestination)) {
-        if (setAside && options.putBackReplaced) options.putBackReplaced(destination);
-        return Fail(PassError::Replace, ec);
+    if (auto ec = pass.out.CommitReplacing(pass.heldDestination, durability)) {
+        // Not durable but renamed: the old file is gone, so it stays set aside.
+        if (setAside && options.putBackReplaced && ec != z8x::platform::FileError::NotOnDisk) {
+            options.putBackReplaced(pass.destination);
+        }
+        return CommitFailure(PassError::Replace, ec);
     }
     return {};
 }
+
+namespace {
 
 // Whether the destination may be replaced, looked at before any work: a
 // read-only file, a folder of that name, a file someone else holds is refused.
@@ -266,6 +278,7 @@ const char* DescribePassError(PassError error) noexcept {
         case PassError::NoFileName: return Tr("no file name is left");
         case PassError::DestinationExists: return Tr("the destination already exists");
         case PassError::Stopped: return Tr("stopped");
+        case PassError::NotOnDisk: return Tr("could not write to disk");
     }
     return Tr("unknown error");
 }
@@ -301,7 +314,17 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
 
     observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
     PassResult result = CopyTransformed(in, out.file(), size, feed, options, observer);
-    if (result.ok()) result = Commit(out, heldDestination, destinationExists, destination, options);
+    FinishedPass finished{std::move(out), std::move(heldDestination), destinationExists, destination, options};
+    finished.options.observer = nullptr;
+    finished.options.stop = {};
+    finished.options.batch = nullptr;
+    if (result.ok() && options.batch) {
+        observer.BlocksDone(0);
+        // The batch may complete at once, and so call `named` before we return.
+        options.batch->Add(std::make_unique<FinishedPass>(std::move(finished)), size);
+        return result;
+    }
+    if (result.ok()) result = CommitFinished(finished, PendingFile::Durability::Own);
     observer.BlocksDone(0);
     return result;
 }

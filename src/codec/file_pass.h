@@ -13,6 +13,8 @@
 
 #include "codec/scramble.h"
 
+class CommitBatch;
+
 enum class PassError {
     None,
     SourceOpen,       // missing, locked, not a regular file, not readable
@@ -27,6 +29,7 @@ enum class PassError {
     DestinationExists,  // and the caller asked not to replace it
     NoFileName,       // the destination names no file beside the source
     Stopped,
+    NotOnDisk,        // the system could not make the new file or its name durable: no name is left
 };
 
 struct PassResult {
@@ -95,13 +98,21 @@ struct PassOptions {
     // Called when the new file then could not take the old one's name: puts
     // the old file back where it was.
     std::function<void(const std::filesystem::path& replaced)> putBackReplaced;
+    // Where given, a pass whose bytes are all written is not named at once:
+    // it joins the batch, which names it with others (durable in fewer
+    // flushes) and then calls `named` with how it ended. The pass itself then
+    // reports success; only `named` says the file is done.
+    CommitBatch* batch = nullptr;
+    std::function<void(const PassResult&)> named;
 };
 
 // False when `destination` names no file in `source`'s folder: restoring
 // "z8x", ".z8x" or "..z8x" leaves the folder itself or its parent, or nothing.
 bool NamesAFileBeside(const std::filesystem::path& source, const std::filesystem::path& destination);
 
-// Writes `destination` only when every byte of `source` went through; until then
+// Writes `destination` only when every byte of `source` went through, and
+// returns (or, batched, calls `named`) only once the new file and its name
+// are on disk, so that the caller may delete the source; until then
 // an existing destination stays exactly as it was, and no end of the process
 // leaves a partial file behind. The new file has the source's dates (and
 // permission bits and, for root, owner on POSIX). `source` is never changed.

@@ -24,6 +24,7 @@ public:
             case FileError::OwnReadOnly: return "Permission denied";
             case FileError::ReservedDeviceName: return "Reserved device name";
             case FileError::NameEndsInDotOrSpace: return "Name ends in a dot or a space";
+            case FileError::NotOnDisk: return "Could not write to disk";
         }
         return "Unknown error";
     }
@@ -101,6 +102,7 @@ ErrorKind ClassifyError(std::error_code ec) noexcept {
             case FileError::OwnReadOnly: return ErrorKind::AccessDenied;
             case FileError::ReservedDeviceName: return ErrorKind::ReservedDeviceName;
             case FileError::NameEndsInDotOrSpace: return ErrorKind::NameEndsInDotOrSpace;
+            case FileError::NotOnDisk: return ErrorKind::NotOnDisk;
             case FileError::NotRegularFile: break;
         }
         return ErrorKind::NotRegular;

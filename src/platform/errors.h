@@ -15,6 +15,7 @@ enum class FileError {
     OwnReadOnly,         // a file of the user's own that they made read-only
     ReservedDeviceName,  // Windows: a name kept for a device (NUL, CON, aux.txt)
     NameEndsInDotOrSpace,  // Windows: a new name it would write without that dot or space
+    NotOnDisk,           // the system could not make written data or a new name durable
 };
 
 const std::error_category& FileErrorCategory() noexcept;
@@ -38,6 +39,7 @@ enum class ErrorKind {
     Other,
     ReservedDeviceName,
     NameEndsInDotOrSpace,
+    NotOnDisk,
 };
 
 ErrorKind ClassifyError(std::error_code ec) noexcept;

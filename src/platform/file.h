@@ -46,8 +46,17 @@ public:
     std::error_code Size(std::uint64_t& size) const noexcept;
     // Hint for a front-to-back pass; harmless where the OS has no such hint.
     void AdviseSequential() noexcept;
-    // Makes the written data durable before it replaces a file the user already had.
+    // Makes the written data (and the file's size and dates) durable.
+    // FileError::NotOnDisk when the system could not.
     std::error_code Flush() noexcept;
+    // Starts writing the data out without waiting for it, so that many files
+    // reach the disk together and a later Flush finds its work under way.
+    // Nothing where the system has no such call.
+    void StartWriteOut() noexcept;
+    // Makes everything written on this file's file system durable in one
+    // call, where that file system is known to honour it (a FUSE file system
+    // may accept the call and keep nothing): operation_not_supported elsewhere.
+    std::error_code FlushFileSystem() noexcept;
 
     // Where the next stretch of data at or after `from` lies: [start, end).
     // start == end == `size` when only a hole is left before `size`. Where the
@@ -139,15 +148,23 @@ public:
 
     File& file() noexcept { return file_; }
 
+    // Who makes a commit durable. Own: the bytes reach the disk before the
+    // name is given, and the name before the call returns (the folder synced
+    // on POSIX; Windows needs only the bytes flushed). Batch: the caller has
+    // flushed the bytes and syncs the folder after naming (SyncFolder).
+    enum class Durability { Own, Batch };
+
     // Names the file `target` only if nothing has that name: file_exists when
-    // something does (it may have appeared since the pass began).
-    std::error_code CommitAsNew() noexcept;
+    // something does (it may have appeared since the pass began). A sync that
+    // fails gives FileError::NotOnDisk and leaves no name.
+    std::error_code CommitAsNew(Durability durability = Durability::Own) noexcept;
 
     // Puts this file in `target`'s place, replacing what is there in one
     // rename, once the new bytes are on disk. `heldTarget`, the caller's
     // exclusive handle on the old file if any, is released by the time the
-    // call returns.
-    std::error_code CommitReplacing(File& heldTarget) noexcept;
+    // call returns. FileError::NotOnDisk when a sync fails; the name may then
+    // already be the new file's (a rename cannot be taken back).
+    std::error_code CommitReplacing(File& heldTarget, Durability durability = Durability::Own) noexcept;
 
     // Tests only: make Create use the named fallback, as on file systems that
     // refuse unnamed files.
@@ -176,6 +193,15 @@ private:
     SourceStamp stamp_;
 };
 
+// Makes the names given in `folder` durable: FileError::NotOnDisk when the
+// system could not. Nothing to do on Windows, where a flushed file's rename
+// is durable with the file.
+std::error_code SyncFolder(const std::filesystem::path& folder) noexcept;
+
+// How many files a batch of passes may keep open at once, the process's limit
+// raised as far as it may be; the rest is left for everything else.
+std::size_t FilesABatchMayHold() noexcept;
+
 // What a name leads to, without following a link at its end: one look. An
 // error when the look itself fails (a name too long, a folder not to be
 // searched): nothing can then be said of what is there.
@@ -190,6 +216,10 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
 
 // As File::Identify, for the process's standard input, output or error.
 std::error_code IdentifyStandardStream(StdStream stream, FileId& id, bool& regular) noexcept;
+
+// Makes what was written to standard output durable when it is a regular
+// file (FileError::NotOnDisk when the system could not); nothing otherwise.
+std::error_code SyncStandardOutput() noexcept;
 
 // A hold on what `path` names (a link itself, not what it leads to) that
 // outlives the name being moved away, to the trash say (see File::NameAgain);

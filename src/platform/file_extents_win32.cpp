@@ -3,6 +3,7 @@
 // for, so a sparse source gives a twin that is whole, never a wrong one.
 
 #include "platform/file.h"
+#include "platform/errors.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -19,7 +20,12 @@ std::error_code LastError() noexcept { return {static_cast<int>(::GetLastError()
 std::error_code IdentifyHandle(HANDLE h, FileId& id, bool& regular) noexcept {
     id = {};
     regular = false;
-    if (h == nullptr || h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK) return {};
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return {};
+    ::SetLastError(NO_ERROR);
+    const DWORD type = ::GetFileType(h);
+    // A type the system could not tell is no proof that it is not a file.
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) return LastError();
+    if (type != FILE_TYPE_DISK) return {};
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h, &info)) return LastError();
     id.device = info.dwVolumeSerialNumber;
@@ -65,6 +71,12 @@ std::error_code IdentifyStandardStream(StdStream stream, FileId& id, bool& regul
                         : stream == StdStream::Output ? STD_OUTPUT_HANDLE
                                                       : STD_ERROR_HANDLE;
     return IdentifyHandle(::GetStdHandle(which), id, regular);
+}
+
+std::error_code SyncStandardOutput() noexcept {
+    const HANDLE h = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK) return {};
+    return ::FlushFileBuffers(h) ? std::error_code{} : make_error_code(FileError::NotOnDisk);
 }
 
 // A handle would keep the Recycle Bin from moving the file: no hold here.

@@ -13,7 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -116,7 +118,31 @@ void File::AdviseSequential() noexcept {
 }
 
 std::error_code File::Flush() noexcept {
-    return ::fsync(handle_) == 0 ? std::error_code{} : LastError();
+    return ::fsync(handle_) == 0 ? std::error_code{} : make_error_code(FileError::NotOnDisk);
+}
+
+void File::StartWriteOut() noexcept {
+    // A hint: what it does not start, Flush still waits for.
+    (void)::sync_file_range(handle_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+namespace {
+
+// File systems whose syncfs writes everything out and commits it. Others may
+// take the call and keep nothing (FUSE never sees it), or are not known here.
+bool SyncfsIsHonoured(long type) noexcept {
+    constexpr long kExt4 = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kF2fs = 0xF2F52010, kTmpfs = 0x01021994;
+    return type == kExt4 || type == kXfs || type == kBtrfs || type == kF2fs || type == kTmpfs;
+}
+
+}  // namespace
+
+std::error_code File::FlushFileSystem() noexcept {
+    struct statfs fs {};
+    if (::fstatfs(handle_, &fs) != 0 || !SyncfsIsHonoured(static_cast<long>(fs.f_type))) {
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
+    return ::syncfs(handle_) == 0 ? std::error_code{} : make_error_code(FileError::NotOnDisk);
 }
 
 std::error_code File::NextData(std::uint64_t from, std::uint64_t size, std::uint64_t& start,
@@ -174,6 +200,12 @@ std::error_code File::Identify(FileId& id, bool& regular) const noexcept {
 std::error_code IdentifyStandardStream(StdStream stream, FileId& id, bool& regular) noexcept {
     const int fd = stream == StdStream::Input ? STDIN_FILENO : stream == StdStream::Output ? STDOUT_FILENO : STDERR_FILENO;
     return IdentifyDescriptor(fd, id, regular);
+}
+
+std::error_code SyncStandardOutput() noexcept {
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return ::fsync(STDOUT_FILENO) == 0 ? std::error_code{} : make_error_code(FileError::NotOnDisk);
 }
 
 std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out, SourceStamp* stamp) noexcept {
@@ -354,8 +386,8 @@ void RemoveIfStale(int dir, const char* name) noexcept {
 
 }  // namespace
 
-// Only named pending files can be left behind here: in folders whose file
-// system has no unnamed ones.
+// Named pending files are left behind by a kill: in folders whose file
+// system has no unnamed ones, or just as a replacement is renamed into place.
 void PendingFile::RemoveLeftovers(const std::filesystem::path& folder) noexcept {
     if (!DueForLeftoverLook(folder)) return;
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
@@ -396,7 +428,9 @@ std::error_code PendingFile::Create(const std::filesystem::path& target, const S
             fd = OpenUnnamed(FolderOf(target), createMode);
             if (fd < 0 && !RefusesUnnamed(errno)) return LastError();
         }
-        if (fd < 0) RemoveLeftovers(FolderOf(target));
+        // What a kill left, named pending files, may be in any folder: one
+        // being renamed over its target has a name even where unnamed files exist.
+        RemoveLeftovers(FolderOf(target));
         for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
             auto candidate = CandidateName(target);
             // O_EXCL with O_CREAT never follows a link at the last component.
@@ -437,8 +471,14 @@ void PendingFile::ApplyStamp() noexcept {
     ::futimens(fd, times);
 }
 
-std::error_code PendingFile::CommitAsNew() noexcept {
+std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
     ApplyStamp();
+    const bool own = durability == Durability::Own;
+    // The bytes before the name: a name that outlives a power cut must not
+    // lead to an empty file.
+    if (own) {
+        if (auto ec = file_.Flush()) return ec;
+    }
     try {
         if (path_.empty()) {
             // Fails with EEXIST rather than replace what appeared meanwhile.
@@ -454,18 +494,27 @@ std::error_code PendingFile::CommitAsNew() noexcept {
             if (::lstat(target_.c_str(), &st) == 0) return std::make_error_code(std::errc::file_exists);
             if (::rename(path_.c_str(), target_.c_str()) != 0) return LastError();
         }
+        path_.clear();
+        if (own) {
+            if (auto ec = SyncFolder(FolderOf(target_))) {
+                // Not durable, so not done: the name goes again.
+                ::unlink(target_.c_str());
+                file_.Close();
+                return ec;
+            }
+        }
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);
     }
-    path_.clear();
     file_.Close();
     return {};
 }
 
-std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
+std::error_code PendingFile::CommitReplacing(File& heldTarget, Durability durability) noexcept {
     ApplyStamp();
+    const bool own = durability == Durability::Own;
     // Replacing a file the user had: the new bytes must be on disk first.
-    const std::error_code flushed = file_.Flush();
+    const std::error_code flushed = own ? file_.Flush() : std::error_code{};
     heldTarget.Close();
     if (flushed) return flushed;
     try {
@@ -484,14 +533,38 @@ std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
             }
         }
         if (path_.empty()) return std::make_error_code(std::errc::file_exists);
+        // On failure the named file stays ours: Discard removes it.
+        if (::rename(path_.c_str(), target_.c_str()) != 0) return LastError();
+        path_.clear();
+        file_.Close();
+        if (own) return SyncFolder(FolderOf(target_));
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);
     }
-    // On failure the named file stays ours: Discard removes it.
-    if (::rename(path_.c_str(), target_.c_str()) != 0) return LastError();
-    path_.clear();
-    file_.Close();
     return {};
+}
+
+std::error_code SyncFolder(const std::filesystem::path& folder) noexcept {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return make_error_code(FileError::NotOnDisk);
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced ? std::error_code{} : make_error_code(FileError::NotOnDisk);
+}
+
+std::size_t FilesABatchMayHold() noexcept {
+    constexpr rlim_t kMost = 4096, kKeptForOthers = 64;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < limit.rlim_max) {
+        struct rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? kMost * 2 + kKeptForOthers : std::min(limit.rlim_max, kMost * 2 + kKeptForOthers);
+        if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    const rlim_t open = limit.rlim_cur == RLIM_INFINITY ? kMost * 2 + kKeptForOthers : limit.rlim_cur;
+    if (open <= kKeptForOthers + 2) return 1;
+    // A replacing pass holds the old file as well as the new one.
+    return static_cast<std::size_t>(std::min(kMost, (open - kKeptForOthers) / 2));
 }
 
 }  // namespace z8x::platform

@@ -164,8 +164,13 @@ std::error_code File::Size(std::uint64_t& size) const noexcept {
 void File::AdviseSequential() noexcept {}  // FILE_FLAG_SEQUENTIAL_SCAN at open does this
 
 std::error_code File::Flush() noexcept {
-    return ::FlushFileBuffers(handle_) ? std::error_code{} : LastError();
+    return ::FlushFileBuffers(handle_) ? std::error_code{} : make_error_code(FileError::NotOnDisk);
 }
+
+// Windows starts writing on its own; FlushFileBuffers waits for it.
+void File::StartWriteOut() noexcept {}
+
+std::error_code File::FlushFileSystem() noexcept { return std::make_error_code(std::errc::operation_not_supported); }
 
 std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out, SourceStamp* stamp) noexcept {
     HANDLE h = nullptr;
@@ -355,18 +360,22 @@ std::error_code NameKeptFile(HANDLE file, const std::filesystem::path& target, b
 
 }  // namespace
 
-std::error_code PendingFile::CommitAsNew() noexcept {
+std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
     ApplyStamp();
+    // The bytes before the name; a rename of a flushed file needs no folder sync here.
+    if (durability == Durability::Own) {
+        if (auto ec = file_.Flush()) return ec;
+    }
     if (auto ec = NameKeptFile(FileAccess::Handle(file_), target_, false)) return ec;
     path_.clear();
     file_.Close();
     return {};
 }
 
-std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
+std::error_code PendingFile::CommitReplacing(File& heldTarget, Durability durability) noexcept {
     ApplyStamp();
     // Replacing a file the user had: the new bytes must be on disk first.
-    const std::error_code flushed = file_.Flush();
+    const std::error_code flushed = durability == Durability::Own ? file_.Flush() : std::error_code{};
     // Our own share-0 handle on the old file would make the rename fail.
     heldTarget.Close();
     if (flushed) return flushed;
@@ -375,6 +384,11 @@ std::error_code PendingFile::CommitReplacing(File& heldTarget) noexcept {
     file_.Close();
     return {};
 }
+
+std::error_code SyncFolder(const std::filesystem::path&) noexcept { return {}; }
+
+// Handles are not counted as descriptors are: the bound is the batch's own.
+std::size_t FilesABatchMayHold() noexcept { return 1024; }
 
 }  // namespace z8x::platform
 

@@ -53,6 +53,7 @@ TEST(WaitReason, EachFailureOfAPassReadsAsTheUserSeesIt) {
         {PassError::DestinationOpen, FileError::ReservedDeviceName, "Windows에서 쓸 수 없는 장치 이름입니다"},
         {PassError::DestinationOpen, FileError::NameEndsInDotOrSpace, "이름이 점이나 공백으로 끝납니다"},
         {PassError::TemporaryCreate, FileError::NameEndsInDotOrSpace, "이름이 점이나 공백으로 끝납니다"},
+        {PassError::NotOnDisk, FileError::NotOnDisk, "디스크에 기록하지 못했습니다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(DescribePassError(c.error)) + " / " + c.os.message());

@@ -146,4 +146,48 @@ TEST(CliExistingFiles, WhatIsWrongWithTheSourceIsSaidFirst) {
     }
 }
 
+// A twin has its source's length. One that has not (cut short by a kill or a
+// power cut, or not the twin at all) is named as such, and still kept.
+TEST(CliExistingFiles, ATwinOfAnotherLengthIsSaidToBePerhapsUnfinished) {
+    struct LengthCase {
+        std::string_view command;
+        Bytes original, twin;
+        int status;
+        std::string_view err;
+    };
+    const Bytes text = PatternBytes(300), empty;
+    const LengthCase cases[] = {
+        {"r.txt", text, empty, 1,
+         "z8x33-cli: r.txt.z8x: differs in length from r.txt: perhaps unfinished; -f replaces it\n"},
+        {"r.txt.z8x", empty, text, 1,
+         "z8x33-cli: r.txt: differs in length from r.txt.z8x: perhaps unfinished; -f replaces it\n"},
+        {"r.txt", text, PatternBytes(299), 1,
+         "z8x33-cli: r.txt.z8x: differs in length from r.txt: perhaps unfinished; -f replaces it\n"},
+        // Of the same length: nothing to say but that it exists.
+        {"r.txt", text, PatternBytes(300, 2), 1,
+         "z8x33-cli: r.txt.z8x: already exists; not replaced (use -f to replace it)\n"},
+        // An empty twin restored to standard output beside a real original.
+        {"-dc r.txt.z8x", text, empty, 1,
+         "z8x33-cli: r.txt.z8x: is empty, but r.txt beside it is not: perhaps unfinished\n"},
+        {"-dc r.txt.z8x", empty, empty, 0, ""},
+    };
+    for (const auto& [command, original, twin, status, err] : cases) {
+        SCOPED_TRACE(command);
+        Sandbox box;
+        WriteFile(box / "r.txt", original);
+        WriteFile(box / "r.txt.z8x", twin);
+        const CliOutcome outcome = RunCliIn(box.root(), command);
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_EQ(outcome.err, err);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(ReadFile(box / "r.txt"), original);
+        EXPECT_EQ(ReadFile(box / "r.txt.z8x"), twin);
+    }
+    Sandbox box;
+    WriteFile(box / "r.txt", text);
+    WriteFile(box / "r.txt.z8x", empty);
+    EXPECT_EQ(RunCliIn(box.root(), "-f r.txt").status, 0);
+    EXPECT_EQ(fs::file_size(box / "r.txt.z8x"), text.size());
+}
+
 }  // namespace

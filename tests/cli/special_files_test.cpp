@@ -67,9 +67,10 @@ TEST(CliRecursiveSpecialFiles, EachIsNamedWithItsReasonAndNothingIsDoneTwice) {
         expected.replace(expected.find("%links-to-sub%"), 14,
                          quiet ? "" : "z8x33-cli: tree/link-to-sub: symbolic link; left out\n");
         EXPECT_EQ(outcome.err, expected);
+        // The leftover pending file is not taken up as a file of the tree;
+        // the pass in its folder sweeps it, as no process holds it.
         EXPECT_EQ(Tree(box / "tree"),
-                  ".z8x-00000000deadbeef.part a.txt a.txt.z8x dangling link-to-a link-to-sub loop pipe socket sub "
-                  "sub/c.txt sub/c.txt.z8x");
+                  "a.txt a.txt.z8x dangling link-to-a link-to-sub loop pipe socket sub sub/c.txt sub/c.txt.z8x");
     }
 }
 

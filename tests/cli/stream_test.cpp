@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "cli_harness.h"
+#include "codec/file_pass.h"
 #include "codec/scramble.h"
 #include "run_cli.h"
 #include "support/sandbox.h"
@@ -156,6 +159,76 @@ TEST(CliStreams, SmallAndEmptyInputsAndTheNameRuleWithC) {
         }
         EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"a.txt", "a.txt.z8x"}));
     }
+}
+
+// Standard output that changes the file being read after its first write:
+// the output appended to its input (under another identity), or the input cut.
+class ChangingSink final : public ByteSink {
+public:
+    ChangingSink(std::filesystem::path source, std::optional<std::uintmax_t> cutTo)
+        : source_(std::move(source)), cutTo_(cutTo) {}
+    std::error_code Write(std::span<const std::byte> data) override {
+        written_ += data.size();
+        if (!changed_) {
+            changed_ = true;
+            if (cutTo_) {
+                std::filesystem::resize_file(source_, *cutTo_);
+            } else {
+                std::ofstream(source_, std::ios::binary | std::ios::app) << std::string(1000, 'x');
+            }
+        }
+        return {};
+    }
+    std::size_t written() const { return written_; }
+
+private:
+    std::filesystem::path source_;
+    std::optional<std::uintmax_t> cutTo_;
+    bool changed_ = false;
+    std::size_t written_ = 0;
+};
+
+// -c reads no further than the size seen at the open, and a file that grew or
+// shrank meanwhile fails, as it does beside: its bytes are of two versions.
+TEST(CliStreams, AFileThatChangesWhileWrittenToStandardOutputFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the file is read with share mode 0 here: no other handle can change it meanwhile";
+#endif
+    const std::optional<std::uintmax_t> changes[] = {std::nullopt, 100'000};
+    for (const auto& cutTo : changes) {
+        SCOPED_TRACE(cutTo ? "shrinks" : "grows");
+        Sandbox box;
+        const Bytes bytes = PatternBytes(3 * kPassRequestSize + 17);
+        WriteFile(box / "f", bytes);
+        ChangingSink out(box / "f", cutTo);
+        StringSource in("");
+        std::ostringstream err;
+        const CliStreams io{in, out, err};
+        CurrentFolder here(box.root());
+        const std::vector<NativeString> args = Words("-c f");
+        EXPECT_EQ(RunCli(args, io), 1);
+        EXPECT_EQ(err.str(), "z8x33-cli: f: the file changed while it was read\n");
+        EXPECT_LE(out.written(), bytes.size());
+    }
+}
+
+// Where the system will not say what standard output is, it may be the input
+// itself, which would then grow without end: refused.
+TEST(CliStreams, AnOutputOfUnknownIdentityIsTakenForTheInput) {
+    class Unknown final : public ByteSink {
+    public:
+        std::error_code Write(std::span<const std::byte>) override { return {}; }
+        bool IdentityKnown() const override { return false; }
+    } out;
+    Sandbox box;
+    WriteFile(box / "f", PatternBytes(10));
+    StringSource in("");
+    std::ostringstream err;
+    const CliStreams io{in, out, err};
+    CurrentFolder here(box.root());
+    const std::vector<NativeString> args = Words("-c f");
+    EXPECT_EQ(RunCli(args, io), 1);
+    EXPECT_EQ(err.str(), "z8x33-cli: f: input file is output file\n");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <fstream>
 
+#include "codec/file_pass.h"
 #include "codec/scramble.h"
+#include "platform/file.h"
 #include "support/child_process.h"
 #include "support/sandbox.h"
 #include "support/wait_until.h"
@@ -115,6 +117,22 @@ TEST(KilledPass, OnAFileSystemWithoutUnnamedFilesTheNextPassRemovesWhatItLeft) {
     EXPECT_EQ(next.Wait(), 0);
     EXPECT_EQ(ListFolder(box / "mnt"), (std::vector<std::string>{"small.txt", "small.txt.z8x", "큰 파일.bin"}));
     ExpectUntouched(source);
+}
+
+// A kill just as a replacement is renamed into place leaves a full-size named
+// pending file even where unnamed files exist (ext4, tmpfs): the next pass in
+// that folder removes it, and leaves one a live pass holds.
+TEST(KilledPass, WhereUnnamedFilesExistTheNextPassStillRemovesWhatItLeft) {
+    Sandbox box;
+    const fs::path stale = box / ".z8x-0123456789abcdef.part";
+    const fs::path held = box / ".z8x-fedcba9876543210.part";
+    WriteFile(stale, PatternBytes(4096, 2));
+    WriteFile(held, PatternBytes(4096, 3));
+    z8x::platform::File live;
+    ASSERT_FALSE(z8x::platform::OpenSourceExclusive(held, live));
+    WriteFile(box / "f.txt", PatternBytes(100));
+    ASSERT_TRUE(RunFilePass(Direction::Scramble, box / "f.txt", box / "f.txt.z8x", {}).ok());
+    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{".z8x-fedcba9876543210.part", "f.txt", "f.txt.z8x"}));
 }
 #else
 bool HasPendingFile(const fs::path& folder, bool withBytes = false) {

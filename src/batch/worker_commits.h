@@ -1,0 +1,45 @@
+#pragma once
+// The window's files named in batches, as the command line's are: an entry
+// whose pass is over waits, its file complete but unnamed, until the batch is
+// durable and named (a short while, or when no other entry can go first).
+// Only then does it leave the list and count as done; one that could not be
+// made durable stays, with its reason.
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "codec/commit_batch.h"
+#include "codec/file_pass.h"
+#include "controls/list_box.h"
+
+class WorkerCommits {
+public:
+    // `settled` is called for each entry once its file is named on disk and
+    // the entry has left the list (true), or when it could not be made durable
+    // and stays with its reason (false).
+    explicit WorkerCommits(std::function<void(CListBox::EntryId, bool named)> settled);
+
+    // Whether the entry's file waits in the batch: not to be tried again.
+    bool Holds(CListBox::EntryId id) const;
+    // For a pass of `id` to join the batch.
+    CommitBatch* batch() { return &batch_; }
+    std::function<void(const PassResult&)> NamedFor(CListBox::EntryId id);
+    // After a pass that joined the batch.
+    void Joined(CListBox::EntryId id);
+
+    // Completes the batch once its first file has waited long enough.
+    void CompleteIfDue();
+    void Complete();
+    bool empty() const { return waiting_.empty(); }
+
+    // How long a finished file may wait for others: the list shows the run
+    // moving, and a flush for every file would cost a journal commit each.
+    static constexpr std::chrono::milliseconds kLongestWait{250};
+
+private:
+    std::function<void(CListBox::EntryId, bool)> settled_;
+    std::vector<CListBox::EntryId> waiting_;
+    std::chrono::steady_clock::time_point firstJoined_;
+    CommitBatch batch_;
+};
