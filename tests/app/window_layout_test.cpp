@@ -48,7 +48,7 @@ TEST(WindowLayout, ALargerWindowGivesTheListTheRoomAndKeepsTheRestInItsCorners) 
     EXPECT_EQ(b[kElapsedBox].x, t[kElapsedBox].x + 100);
     EXPECT_EQ(b[kBarBox].width, t[kBarBox].width + 100);
     EXPECT_EQ(b[kStatusBox], t[kStatusBox]);
-    for (const int note : {kHintBox, kRuleBox, kNoteBox}) {
+    for (const std::size_t note : {kHintBox, kRuleBox, kNoteBox}) {
         SCOPED_TRACE(note);
         EXPECT_EQ(b[note], (LayoutBox{t[note].x, t[note].y + 60, t[note].width, t[note].height}));
     }
@@ -75,8 +75,8 @@ TEST(WindowLayout, AtAnySizeFromTheLeastEveryControlIsWholeAndApart) {
                     EXPECT_FALSE(Overlap(box, b[static_cast<std::size_t>(j)])) << "over " << j;
                 }
             }
-            for (const int note : {kHintBox, kRuleBox, kNoteBox}) {
-                EXPECT_GE(b[note].height, NoteHeight(note, b[note].width));
+            for (const std::size_t note : {kHintBox, kRuleBox, kNoteBox}) {
+                EXPECT_GE(b[note].height, NoteHeight(static_cast<int>(note), b[note].width));
                 EXPECT_GE(b[note].width, layout.boxes[note].width / 2);
             }
             EXPECT_GE(b[kListBox].height, layout.boxes[kListBox].height / 4);

@@ -238,7 +238,7 @@ int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) { return AddPaths(LocalPa
 
 TextHeight CZ8X33Dlg::NoteHeights() const {
     std::array<const QLabel*, kLayoutControls> notes{};
-    for (const int note : {kHintBox, kRuleBox, kNoteBox}) notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
+    for (const std::size_t note : {kHintBox, kRuleBox, kNoteBox}) notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
     return NoteHeightsOf(notes);
 }
 
@@ -270,7 +270,7 @@ void CZ8X33Dlg::showEvent(QShowEvent* event) {
 
 int CZ8X33Dlg::AddPaths(const std::vector<Text>& paths) { return m_presenter.Queue(paths); }
 
-void CZ8X33Dlg::OnHandOver(const std::vector<Text>& paths) { m_presenter.HandOver(paths); }
+void CZ8X33Dlg::OnHandOver(const std::vector<Text>& paths, bool start) { m_presenter.HandOver(paths, start); }
 
 void CZ8X33Dlg::BringToFront() {
     if (isMinimized()) showNormal();
