@@ -34,6 +34,8 @@ install(CODE [[
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${z8x_datadir}/applications" TYPE FILE FILES "${z8x_desktop_staged}")
 ]])
 
+include(${CMAKE_CURRENT_LIST_DIR}/FileManagerMenus.cmake)
+
 # The type of scrambled files; named after the package, as shared-mime-info asks.
 install(FILES ${z8x_linux}/z8x33-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME z8x33.xml)
 
