@@ -39,6 +39,8 @@ install(CODE [[
     file(WRITE "${z8x_menus_staged}/${folder}/${name}" "${text}")
     file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${z8x_datadir}/${folder}" TYPE FILE
          FILE_PERMISSIONS ${permissions} FILES "${z8x_menus_staged}/${folder}/${name}")
+    # file(INSTALL) notes the file in this scope's manifest; the uninstall reads the caller's.
+    set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
   endfunction()
   set(z8x_file OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   set(z8x_program_file OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -82,6 +82,6 @@ install(CODE [[
 # (install_manifest.txt) and refreshes the same databases.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DZ8X_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
-          -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+          -DZ8X_MADE=${PROJECT_BINARY_DIR}/install_made.txt -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
   COMMENT "Removing the files of the last cmake --install"
   VERBATIM)

@@ -15,8 +15,9 @@ using Unit = Text::value_type;
 
 // An argument's units as UTF-8 for a message; on Windows what is not text
 // becomes U+FFFD, on Linux bytes pass as they are.
-std::string ShownText(const Text& text) {
-    if constexpr (sizeof(Unit) == 1) {
+template <typename Char>
+std::string ShownUnits(const std::basic_string<Char>& text) {
+    if constexpr (sizeof(Char) == 1) {
         return text;
     } else {
         std::string out;
@@ -34,6 +35,8 @@ std::string ShownText(const Text& text) {
         return out;
     }
 }
+
+std::string ShownText(const Text& text) { return ShownUnits(text); }
 
 bool Is(const Text& argument, std::string_view ascii) {
     return argument.size() == ascii.size() && std::equal(ascii.begin(), ascii.end(), argument.begin(),
@@ -63,6 +66,27 @@ std::vector<Text> Split(const Units& units) {
         at = stop + 1;
     }
     return paths;
+}
+
+// A list's bytes as paths: bytes themselves on Linux, UTF-16LE or UTF-8 on Windows.
+template <typename Char>
+std::vector<Text> ListEntries(std::string_view bytes) {
+    if constexpr (sizeof(Char) == 1) {
+        return Split(bytes);
+    } else {
+        if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+            static_cast<unsigned char>(bytes[1]) == 0xFE) {
+            std::basic_string<Char> units;
+            units.reserve(bytes.size() / 2);
+            for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+                units.push_back(static_cast<Char>(static_cast<unsigned char>(bytes[at]) |
+                                                  static_cast<unsigned char>(bytes[at + 1]) << 8));
+            }
+            return Split(units);
+        }
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+        return Split(TextFromUtf8(bytes));
+    }
 }
 
 }  // namespace
@@ -106,24 +130,7 @@ StartArguments ParseStartArguments(std::span<const Text> args) {
     return parsed;
 }
 
-std::vector<Text> PathsFromList(std::string_view bytes) {
-    if constexpr (sizeof(Unit) == 1) {
-        return Split(bytes);
-    } else {
-        if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-            static_cast<unsigned char>(bytes[1]) == 0xFE) {
-            Text units;
-            units.reserve(bytes.size() / 2);
-            for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
-                units.push_back(static_cast<Unit>(static_cast<unsigned char>(bytes[at]) |
-                                                  static_cast<unsigned char>(bytes[at + 1]) << 8));
-            }
-            return Split(units);
-        }
-        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-        return Split(TextFromUtf8(bytes));
-    }
-}
+std::vector<Text> PathsFromList(std::string_view bytes) { return ListEntries<Unit>(bytes); }
 
 bool ResolveStartPaths(const std::vector<StartArguments::Source>& sources, std::vector<Text>& paths,
                        std::string& error) {
