@@ -126,6 +126,16 @@ check "they show the scrambled file's icon" test "$(default_value "$progid_key\\
 check "the installer names the file type in English for an English user" \
   test "$(default_value "$progid_key")" = "Z8X33 scrambled file"
 check "the Send to menu offers Z8X33" grep -a -q -i -F "$windows_program" <(strings -a "$send_to" 2>/dev/null)
+verb_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+file_verb='HKCU\Software\Classes\*\shell\Z8X33' folder_verb='HKCU\Software\Classes\Directory\shell\Z8X33'
+for verb in "$file_verb" "$folder_verb"; do
+  check "Explorer's menu offers Z8X33 at $verb, in English for an English user" \
+    test "$(verb_value "$verb" MUIVerb)" = "Scramble or restore with Z8X33"
+  check "$verb shows the program's icon" test "$(verb_value "$verb" Icon)" = "$windows_program,0"
+  check "$verb stays offered for a selection of any size" test "$(verb_value "$verb" MultiSelectModel)" = Player
+  check "$verb starts Z8X33 with the path after --" \
+    test "$(default_value "$verb\\command")" = "\"$windows_program\" -- \"%1\""
+done
 
 # A Wine started before the virtual display would not reach it.
 wineserver -w
@@ -146,6 +156,8 @@ check "the uninstaller removed the Apps & features entry" sh -c "! wine reg quer
 check "the uninstaller removed the .z8x association" \
   sh -c "! wine reg query '$extension_key' >/dev/null 2>&1 && ! wine reg query '$progid_key' >/dev/null 2>&1"
 check "the uninstaller removed the Send to entry" test ! -e "$send_to"
+check "the uninstaller removed Explorer's menu entries" \
+  sh -c "! wine reg query '$file_verb' >/dev/null 2>&1 && ! wine reg query '$folder_verb' >/dev/null 2>&1"
 check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
 
 # Installed again, with a file of the user's own in the program's folder: the
@@ -161,6 +173,9 @@ korean_default_value() {
 }
 check "the installer names the file type in Korean for a Korean user" \
   test "$(korean_default_value "$progid_key")" = "Z8X33 변조 파일"
+check "and Explorer's menu entry in Korean" \
+  test "$(LC_ALL=ko_KR.UTF-8 wine reg query "$file_verb" /v MUIVerb 2>/dev/null | iconv -f CP949 -t UTF-8 | tr -d '\r' |
+    sed -n 's/^ *MUIVerb *REG_[A-Z_]* *//p')" = "Z8X33로 변환"
 echo "my notes" > "$program_folder/notes.txt"
 wine "$program_folder/Uninstall.exe" /S
 wineserver -w
