@@ -33,10 +33,14 @@ file(READ ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in z8x_readme)
 file(CONFIGURE OUTPUT ${z8x_docs}/README.txt CONTENT "${z8x_bom}${z8x_readme}" @ONLY NEWLINE_STYLE CRLF)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE z8x_license)
 file(CONFIGURE OUTPUT ${z8x_docs}/LICENSE.txt CONTENT "${z8x_license}" @ONLY NEWLINE_STYLE CRLF)
-set(z8x_doc_files ${z8x_docs}/README.txt ${z8x_docs}/LICENSE.txt)
+# The notices the statically linked run-time libraries ask for.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt z8x_notices)
+file(CONFIGURE OUTPUT ${z8x_docs}/THIRD-PARTY-NOTICES.txt CONTENT "${z8x_notices}" @ONLY NEWLINE_STYLE CRLF)
+set(z8x_doc_files ${z8x_docs}/README.txt ${z8x_docs}/LICENSE.txt ${z8x_docs}/THIRD-PARTY-NOTICES.txt)
 
 # The packaged files by name, and the commands that stage them.
-set(z8x_names README.txt LICENSE.txt)
+set(z8x_names README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
 set(z8x_stage_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${z8x_stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${z8x_stage}

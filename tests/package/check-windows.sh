@@ -21,13 +21,16 @@ check "the installer is named Z8X33-$version-setup.exe" test "$(basename "$setup
 check "the zip is named Z8X33-$version-win64.zip" test "$(basename "$zip")" = "Z8X33-$version-win64.zip"
 
 # What both packages hold; the installer adds its uninstaller.
-printf '%s\n' LICENSE.txt README.txt Z8X33.exe z8x33-cli.exe | LC_ALL=C sort > "$work/files.expected"
+printf '%s\n' LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt Z8X33.exe z8x33-cli.exe | LC_ALL=C sort > "$work/files.expected"
 
 unzip -Z1 "$zip" | LC_ALL=C sort > "$work/zip.files"
-check "the zip holds exactly the programs, README.txt and LICENSE.txt" same_list "$work/files.expected" "$work/zip.files"
+check "the zip holds exactly the programs, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt" same_list "$work/files.expected" "$work/zip.files"
 mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 check "LICENSE.txt is LICENSE" same_list "$root/LICENSE" <(tr -d '\r' < "$work/zip/LICENSE.txt")
+check "THIRD-PARTY-NOTICES.txt carries the statically linked winpthreads' notice" \
+  same_list "$root/packaging/windows/THIRD-PARTY-NOTICES.txt" <(tr -d '\r' < "$work/zip/THIRD-PARTY-NOTICES.txt")
+check "the programs do link winpthreads, whose notice that is" grep -a -q -i "winpthread" "$work/zip/Z8X33.exe"
 tr -d '\r' < "$work/zip/README.txt" > "$work/readme"
 for lang in en ko; do
   check "README.txt says scrambling is not encryption ($lang)" \
@@ -101,7 +104,7 @@ check "the installer with /S ends with status 0" test "$setup_status" -eq 0
 check "the installer put its files in the user's local programs folder" \
   same_list <(sort "$work/files.expected" <(echo Uninstall.exe) | LC_ALL=C sort) \
             <(ls -1 "$program_folder" 2>/dev/null | LC_ALL=C sort)
-for file in Z8X33.exe z8x33-cli.exe README.txt LICENSE.txt; do
+for file in Z8X33.exe z8x33-cli.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
   check "the installed $file is the zip's" cmp -s "$work/zip/$file" "$program_folder/$file"
 done
 check "the Start-menu shortcut is there" test -f "$shortcut"
