@@ -87,9 +87,11 @@ add_custom_command(OUTPUT ${z8x_zip}
 # The installer's script: its file lines, and the texts escaped for NSIS.
 set(z8x_nsis_install_files "")
 set(z8x_nsis_delete_files "")
+set(z8x_nsis_check_left "")
 foreach(name IN LISTS z8x_names)
   string(APPEND z8x_nsis_install_files "  File \"${z8x_stage}/${name}\"\n")
   string(APPEND z8x_nsis_delete_files "  Delete \"$INSTDIR\\${name}\"\n")
+  string(APPEND z8x_nsis_check_left "  IfFileExists \"$INSTDIR\\${name}\" 0 +2\n    StrCpy $R4 \"$R4$\\r$\\n$INSTDIR\\${name}\"\n")
 endforeach()
 foreach(lang en ko)
   string(REPLACE "$" "$$" z8x_text "${Z8X_NOT_ENCRYPTION_${lang}}")
