@@ -76,10 +76,22 @@ add_custom_command(OUTPUT ${z8x_stamp}
   COMMENT "Staging the Windows packages' files"
   VERBATIM)
 
+# The zip's dates: SOURCE_DATE_EPOCH's when given (a package build), else
+# the release's date from the changelog; never the build's. Its modes: fixed,
+# whatever the umask.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP z8x_zip_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+else()
+  set(z8x_zip_date "${Z8X_RELEASE_DATE} 00:00:00 UTC")
+endif()
 add_custom_command(OUTPUT ${z8x_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${Z8X_WINDOWS_PACKAGES_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${z8x_zip}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${z8x_stage} ${CMAKE_COMMAND} -E tar cf ${z8x_zip} --format=zip -- ${z8x_names}
+  COMMAND chmod 0644 -- ${z8x_names}
+  # A zip's dates are local times: the same zone for every build.
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${z8x_zip} --format=zip
+          --mtime=${z8x_zip_date} -- ${z8x_names}
+  WORKING_DIRECTORY ${z8x_stage}
   DEPENDS ${z8x_stamp}
   COMMENT "Packing ${z8x_zip}"
   VERBATIM)
