@@ -68,22 +68,24 @@ if(TARGET z8x33-cli)
 endif()
 list(SORT z8x_names)
 
-set(z8x_stamp ${PROJECT_BINARY_DIR}/windows-package.stamp)
-add_custom_command(OUTPUT ${z8x_stamp}
-  ${z8x_stage_commands}
-  COMMAND ${CMAKE_COMMAND} -E touch ${z8x_stamp}
-  DEPENDS ${z8x_programs} ${z8x_doc_files}
-  COMMENT "Staging the Windows packages' files"
-  VERBATIM)
-
-# The zip's dates: SOURCE_DATE_EPOCH's when given (a package build), else
-# the release's date from the changelog; never the build's. Its modes: fixed,
-# whatever the umask.
+# The packed files' dates (the zip's entries, the installer's File records):
+# SOURCE_DATE_EPOCH's when given (a package build), else the release's date
+# from the changelog; never the build's. Their modes: fixed, whatever the umask.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   string(TIMESTAMP z8x_zip_date "%Y-%m-%d %H:%M:%S UTC" UTC)
 else()
   set(z8x_zip_date "${Z8X_RELEASE_DATE} 00:00:00 UTC")
 endif()
+list(TRANSFORM z8x_names PREPEND "${z8x_stage}/" OUTPUT_VARIABLE z8x_stage_files)
+set(z8x_stamp ${PROJECT_BINARY_DIR}/windows-package.stamp)
+add_custom_command(OUTPUT ${z8x_stamp}
+  ${z8x_stage_commands}
+  COMMAND env TZ=UTC touch -m -d ${z8x_zip_date} -- ${z8x_stage_files}
+  COMMAND ${CMAKE_COMMAND} -E touch ${z8x_stamp}
+  DEPENDS ${z8x_programs} ${z8x_doc_files}
+  COMMENT "Staging the Windows packages' files"
+  VERBATIM)
+
 add_custom_command(OUTPUT ${z8x_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${Z8X_WINDOWS_PACKAGES_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${z8x_zip}
