@@ -83,17 +83,21 @@ wine "$program_folder/z8x33-cli.exe" -s -c - < "$fifo" > /dev/null 2>&1 &
 cli_pid=$!
 exec {hold}> "$fifo"
 sleep 3
-wine "$setup" /S
+# Nothing else may hold the pipe open: the CLI must see its end.
+wine "$setup" /S {hold}>&-
 setup_status=$?
 check "with z8x33-cli.exe running, the installer refuses with status 2" test "$setup_status" -eq 2
 check "and changed nothing" cmp -s "$program_folder/README.txt" "$program_folder/../README.before"
-wine "$program_folder/Uninstall.exe" /S
+wine "$program_folder/Uninstall.exe" /S {hold}>&-
 # The uninstaller's copy runs on; wineserver -w would wait for the CLI too.
 sleep 10
 check "with z8x33-cli.exe running, the uninstaller removes nothing" \
   test -f "$program_folder/Z8X33.exe" -a -f "$program_folder/z8x33-cli.exe" -a -f "$program_folder/Uninstall.exe"
 check "and keeps its Apps & features entry for another try" test "$(registry_value DisplayVersion)" = "$version"
 exec {hold}>&-
+for _ in $(seq 100); do kill -0 "$cli_pid" 2>/dev/null || break; sleep 0.1; done
+check "z8x33-cli.exe ran on, undisturbed, to the end of its input" sh -c "! kill -0 $cli_pid 2>/dev/null"
+kill "$cli_pid" 2>/dev/null
 wait "$cli_pid" 2>/dev/null
 rm -f "$fifo" "$program_folder/../README.before"
 wineserver -w
