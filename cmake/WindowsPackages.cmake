@@ -111,7 +111,7 @@ foreach(lang en ko)
   string(REPLACE "$" "$$" z8x_text "${Z8X_NOT_ENCRYPTION_${lang}}")
   string(REPLACE "\"" "$\\\"" z8x_nsis_not_encryption_${lang} "${z8x_text}")
 endforeach()
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE z8x_copyright REGEX "^Copyright ")
+set(z8x_copyright "${Z8X_COPYRIGHT}")
 # The .z8x type's icon in Z8X33.exe, by resource id.
 file(STRINGS ${PROJECT_SOURCE_DIR}/res/resource.h z8x_file_icon REGEX "^#define IDI_SCRAMBLED_FILE ")
 string(REGEX REPLACE ".* ([0-9]+)$" "\\1" Z8X_FILE_ICON_ID "${z8x_file_icon}")

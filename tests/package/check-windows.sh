@@ -51,12 +51,14 @@ version_strings() {  # exe
   wrestool -x -R --type=16 "$1" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n' | grep -a -v '^$'
 }
 value_after() { awk -v key="$1" 'found { print; exit } $0 ~ (key "$") { found = 1 }'; }
-for exe in "$setup" "$work/zip/z8x33-cli.exe"; do
+for exe in "$setup" "$work/zip/z8x33-cli.exe" "$work/zip/Z8X33.exe"; do
   version_strings "$exe" > "$work/strings"
   for key in FileVersion ProductVersion; do
     check "$(basename "$exe")'s $key is $version" test "$(value_after "$key" < "$work/strings")" = "$version"
   done
   check "$(basename "$exe") names its publisher" test "$(value_after CompanyName < "$work/strings")" = "The Z8X33 authors"
+  check "$(basename "$exe") names its copyright, LICENSE's" \
+    test "$(value_after LegalCopyright < "$work/strings")" = "$(grep -m1 '^Copyright ' "$root/LICENSE")"
 done
 
 # Hardening: ASLR (64-bit) and DEP asked of Windows, the stack protector and
