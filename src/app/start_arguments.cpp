@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "app/full_path.h"
 #include "i18n/translate.h"
@@ -38,15 +37,14 @@ std::string ShownUnits(const std::basic_string<Char>& text) {
 
 std::string ShownText(const Text& text) { return ShownUnits(text); }
 
-bool Is(const Text& argument, std::string_view ascii) {
-    return argument.size() == ascii.size() && std::equal(ascii.begin(), ascii.end(), argument.begin(),
-                                                         [](char a, Unit b) { return static_cast<Unit>(a) == b; });
-}
-
 bool StartsWith(const Text& argument, std::string_view ascii) {
     return argument.size() >= ascii.size() &&
            std::equal(ascii.begin(), ascii.end(), argument.begin(),
                       [](char a, Unit b) { return static_cast<Unit>(a) == b; });
+}
+
+bool Is(const Text& argument, std::string_view ascii) {
+    return argument.size() == ascii.size() && StartsWith(argument, ascii);
 }
 
 template <typename Units>
