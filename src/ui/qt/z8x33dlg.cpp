@@ -238,7 +238,7 @@ int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) { return AddPaths(LocalPa
 
 TextHeight CZ8X33Dlg::NoteHeights() const {
     std::array<const QLabel*, kLayoutControls> notes{};
-    for (const std::size_t note : {kHintBox, kRuleBox, kNoteBox}) notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
+    for (const std::size_t note : kNoteBoxes) notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
     return NoteHeightsOf(notes);
 }
 
