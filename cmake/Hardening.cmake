@@ -19,6 +19,8 @@ if(WIN32)
   # functions; the PE flags ask Windows for ASLR (64-bit) and DEP.
   add_link_options(-fstack-protector-strong
     LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va)
+  # No link time in the PE header: two builds of one source are the same bytes.
+  add_link_options(LINKER:--no-insert-timestamp)
 else()
   add_compile_options(-fstack-clash-protection)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")

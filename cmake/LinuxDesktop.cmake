@@ -34,6 +34,8 @@ install(CODE [[
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${z8x_datadir}/applications" TYPE FILE FILES "${z8x_desktop_staged}")
 ]])
 
+include(${CMAKE_CURRENT_LIST_DIR}/FileManagerMenus.cmake)
+
 # The type of scrambled files; named after the package, as shared-mime-info asks.
 install(FILES ${z8x_linux}/z8x33-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME z8x33.xml)
 
@@ -80,6 +82,6 @@ install(CODE [[
 # (install_manifest.txt) and refreshes the same databases.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DZ8X_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
-          -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+          -DZ8X_MADE=${PROJECT_BINARY_DIR}/install_made.txt -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
   COMMENT "Removing the files of the last cmake --install"
   VERBATIM)

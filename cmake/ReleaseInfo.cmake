@@ -8,6 +8,10 @@ set(Z8X_MAINTAINER "${Z8X_VENDOR} <authors@z8x33.example>")
 # Software centres want a reverse-domain id: the home page's host, reversed.
 set(Z8X_APPSTREAM_ID "example.z8x33.z8x33")
 
+# The copyright line every package and program's properties show, from LICENSE.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE Z8X_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+
 set(Z8X_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${PROJECT_SOURCE_DIR}/res/z8x33_version.h.in ${Z8X_GENERATED_DIR}/z8x33_version.h @ONLY)
 

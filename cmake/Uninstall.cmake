@@ -1,7 +1,10 @@
-# cmake -DZ8X_MANIFEST=<build>/install_manifest.txt -P Uninstall.cmake
+# cmake -DZ8X_MANIFEST=<build>/install_manifest.txt [-DZ8X_MADE=<build>/install_made.txt] -P Uninstall.cmake
 # Removes every file the last `cmake --install` of that tree put in place, then
 # the folders left empty by it, up to the prefix's share/ and bin/ (never a
 # folder that still holds anything), and refreshes the databases desktops read.
+# What the installs made (Z8X_MADE: folders, the MIME database, the desktop
+# database's cache) goes too once nothing else is in it; what was there
+# before is refreshed instead.
 if(NOT EXISTS "${Z8X_MANIFEST}")
   message(FATAL_ERROR "${Z8X_MANIFEST} is missing: nothing was installed from this build tree")
 endif()
@@ -38,7 +41,20 @@ foreach(folder IN LISTS z8x_folders)
   endif()
 endforeach()
 
+set(z8x_made "")
+if(Z8X_MADE AND EXISTS "${Z8X_MADE}")
+  file(STRINGS "${Z8X_MADE}" z8x_made)
+endif()
+
 if(z8x_share)
+  # A MIME database the install made, now with no type's source left, is
+  # nothing but the generated files: it goes rather than be regenerated.
+  file(GLOB z8x_mime_sources "${z8x_share}/mime/packages/*")
+  list(FIND z8x_made "${z8x_share}/mime" z8x_made_mime)
+  if(NOT z8x_made_mime EQUAL -1 AND NOT z8x_mime_sources)
+    message(STATUS "Removing ${z8x_share}/mime (made by the install)")
+    file(REMOVE_RECURSE "${z8x_share}/mime")
+  endif()
   find_program(Z8X_UPDATE_MIME update-mime-database)
   find_program(Z8X_UPDATE_DESKTOP update-desktop-database)
   find_program(Z8X_UPDATE_ICONS gtk-update-icon-cache)
@@ -51,4 +67,31 @@ if(z8x_share)
   if(Z8X_UPDATE_ICONS AND EXISTS "${z8x_share}/icons/hicolor/index.theme")
     execute_process(COMMAND "${Z8X_UPDATE_ICONS}" -q -t "${z8x_share}/icons/hicolor")
   endif()
+endif()
+
+# The desktop database's cache the install made, where no entry is left.
+foreach(made IN LISTS z8x_made)
+  if(made MATCHES "/applications/mimeinfo\\.cache$" AND EXISTS "${made}")
+    cmake_path(GET made PARENT_PATH applications)
+    file(GLOB entries "${applications}/*.desktop")
+    if(NOT entries)
+      message(STATUS "Removing ${made} (made by the install)")
+      file(REMOVE "${made}")
+    endif()
+  endif()
+endforeach()
+# The folders the installs made, deepest first, where empty.
+list(SORT z8x_made ORDER DESCENDING)
+foreach(made IN LISTS z8x_made)
+  if(IS_DIRECTORY "${made}" AND NOT IS_SYMLINK "${made}")
+    file(GLOB left LIST_DIRECTORIES true "${made}/*" "${made}/.*")
+    if(NOT left)
+      message(STATUS "Removing ${made}/ (made by the install)")
+      file(REMOVE "${made}")
+      file(REMOVE_RECURSE "${made}")
+    endif()
+  endif()
+endforeach()
+if(Z8X_MADE)
+  file(REMOVE "${Z8X_MADE}")
 endif()

@@ -33,10 +33,14 @@ file(READ ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in z8x_readme)
 file(CONFIGURE OUTPUT ${z8x_docs}/README.txt CONTENT "${z8x_bom}${z8x_readme}" @ONLY NEWLINE_STYLE CRLF)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE z8x_license)
 file(CONFIGURE OUTPUT ${z8x_docs}/LICENSE.txt CONTENT "${z8x_license}" @ONLY NEWLINE_STYLE CRLF)
-set(z8x_doc_files ${z8x_docs}/README.txt ${z8x_docs}/LICENSE.txt)
+# The notices the statically linked run-time libraries ask for.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/windows/THIRD-PARTY-NOTICES.txt z8x_notices)
+file(CONFIGURE OUTPUT ${z8x_docs}/THIRD-PARTY-NOTICES.txt CONTENT "${z8x_notices}" @ONLY NEWLINE_STYLE CRLF)
+set(z8x_doc_files ${z8x_docs}/README.txt ${z8x_docs}/LICENSE.txt ${z8x_docs}/THIRD-PARTY-NOTICES.txt)
 
 # The packaged files by name, and the commands that stage them.
-set(z8x_names README.txt LICENSE.txt)
+set(z8x_names README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
 set(z8x_stage_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${z8x_stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${z8x_stage}
@@ -64,9 +68,19 @@ if(TARGET z8x33-cli)
 endif()
 list(SORT z8x_names)
 
+# The packed files' dates (the zip's entries, the installer's File records):
+# SOURCE_DATE_EPOCH's when given (a package build), else the release's date
+# from the changelog; never the build's. Their modes: fixed, whatever the umask.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP z8x_zip_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+else()
+  set(z8x_zip_date "${Z8X_RELEASE_DATE} 00:00:00 UTC")
+endif()
+list(TRANSFORM z8x_names PREPEND "${z8x_stage}/" OUTPUT_VARIABLE z8x_stage_files)
 set(z8x_stamp ${PROJECT_BINARY_DIR}/windows-package.stamp)
 add_custom_command(OUTPUT ${z8x_stamp}
   ${z8x_stage_commands}
+  COMMAND env TZ=UTC touch -m -d ${z8x_zip_date} -- ${z8x_stage_files}
   COMMAND ${CMAKE_COMMAND} -E touch ${z8x_stamp}
   DEPENDS ${z8x_programs} ${z8x_doc_files}
   COMMENT "Staging the Windows packages' files"
@@ -75,7 +89,11 @@ add_custom_command(OUTPUT ${z8x_stamp}
 add_custom_command(OUTPUT ${z8x_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${Z8X_WINDOWS_PACKAGES_DIR}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${z8x_zip}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${z8x_stage} ${CMAKE_COMMAND} -E tar cf ${z8x_zip} --format=zip -- ${z8x_names}
+  COMMAND chmod 0644 -- ${z8x_names}
+  # A zip's dates are local times: the same zone for every build.
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${z8x_zip} --format=zip
+          --mtime=${z8x_zip_date} -- ${z8x_names}
+  WORKING_DIRECTORY ${z8x_stage}
   DEPENDS ${z8x_stamp}
   COMMENT "Packing ${z8x_zip}"
   VERBATIM)
@@ -83,15 +101,17 @@ add_custom_command(OUTPUT ${z8x_zip}
 # The installer's script: its file lines, and the texts escaped for NSIS.
 set(z8x_nsis_install_files "")
 set(z8x_nsis_delete_files "")
+set(z8x_nsis_check_left "")
 foreach(name IN LISTS z8x_names)
   string(APPEND z8x_nsis_install_files "  File \"${z8x_stage}/${name}\"\n")
   string(APPEND z8x_nsis_delete_files "  Delete \"$INSTDIR\\${name}\"\n")
+  string(APPEND z8x_nsis_check_left "  IfFileExists \"$INSTDIR\\${name}\" 0 +2\n    StrCpy $R4 \"$R4$\\r$\\n$INSTDIR\\${name}\"\n")
 endforeach()
 foreach(lang en ko)
   string(REPLACE "$" "$$" z8x_text "${Z8X_NOT_ENCRYPTION_${lang}}")
   string(REPLACE "\"" "$\\\"" z8x_nsis_not_encryption_${lang} "${z8x_text}")
 endforeach()
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE z8x_copyright REGEX "^Copyright ")
+set(z8x_copyright "${Z8X_COPYRIGHT}")
 # The .z8x type's icon in Z8X33.exe, by resource id.
 file(STRINGS ${PROJECT_SOURCE_DIR}/res/resource.h z8x_file_icon REGEX "^#define IDI_SCRAMBLED_FILE ")
 string(REGEX REPLACE ".* ([0-9]+)$" "\\1" Z8X_FILE_ICON_ID "${z8x_file_icon}")

@@ -18,11 +18,16 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$root" rev-parse --git-dir >/dev/n
 fi
 if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then export SOURCE_DATE_EPOCH; fi
 
+# The copy's modes are the same whatever the user's umask (002 would store
+# group-writable folders in debian.tar.xz): files and folders as git knows
+# them, readable by all, writable by the owner alone.
+umask 022
 rm -rf "$work"
 mkdir -p "$tree"
 (cd "$root" && git ls-files -z --cached --others --exclude-standard \
   | xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh \
-  | tar --null -T - -cf -) | tar -xf - -C "$tree"
+  | tar --null -T - -cf -) | tar -xf - --no-same-permissions -C "$tree"
+chmod -R u+rwX,go=rX "$tree"
 
 # The upstream tarball: the tree without debian/, in a fixed order, owner and date.
 tar -C "$work" --sort=name --owner=0 --group=0 --numeric-owner --format=gnu \

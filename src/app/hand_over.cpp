@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kTag[4] = {'Z', '8', 'X', '2'};
 constexpr std::uint32_t kLastFlag = 1;
+constexpr std::uint32_t kStartFlag = 2;
 constexpr std::size_t kHeaderBytes = sizeof kTag + 8 + 4 + 4;
 constexpr std::size_t kUnitBytes = sizeof(Text::value_type);
 
@@ -37,10 +38,10 @@ void AppendPath(std::string& out, const Text& path) {
     }
 }
 
-std::string FrameHeader(std::uint64_t session, bool last, std::uint32_t count) {
+std::string FrameHeader(std::uint64_t session, std::uint32_t flags, std::uint32_t count) {
     std::string out(kTag, sizeof kTag);
     Append(out, session);
-    Append(out, last ? kLastFlag : 0u);
+    Append(out, flags);
     Append(out, count);
     return out;
 }
@@ -70,7 +71,7 @@ std::string Utf8Of(const std::basic_string<Unit>& path) {
 
 }  // namespace
 
-std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session) {
+std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session, bool start) {
     std::vector<std::string> frames;
     std::size_t at = 0;
     do {
@@ -83,7 +84,9 @@ std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uin
             bytes += PathBytes(paths[end]);
             ++end;
         }
-        std::string frame = FrameHeader(session, end == paths.size(), static_cast<std::uint32_t>(end - at));
+        const bool last = end == paths.size();
+        const std::uint32_t flags = last ? (start ? kLastFlag | kStartFlag : kLastFlag) : 0u;
+        std::string frame = FrameHeader(session, flags, static_cast<std::uint32_t>(end - at));
         frame.reserve(bytes);
         for (; at < end; ++at) AppendPath(frame, paths[at]);
         frames.push_back(std::move(frame));
@@ -102,11 +105,12 @@ std::optional<DecodedFrame> DecodeHandOverFrame(std::string_view data) {
     decoded.frame.session = Read<std::uint64_t>(data, 4);
     const auto flags = Read<std::uint32_t>(data, 12);
     const auto count = Read<std::uint32_t>(data, 16);
-    if ((flags & ~kLastFlag) != 0 || count > kMaxFramePaths) {
+    if ((flags & ~(kLastFlag | kStartFlag)) != 0 || count > kMaxFramePaths) {
         decoded.malformed = true;
         return decoded;
     }
     decoded.frame.last = (flags & kLastFlag) != 0;
+    decoded.frame.start = (flags & kStartFlag) != 0;
     std::size_t at = kHeaderBytes;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (data.size() - at < 4) return std::nullopt;
@@ -129,14 +133,14 @@ std::optional<DecodedFrame> DecodeHandOverFrame(std::string_view data) {
     return decoded;
 }
 
-std::optional<std::vector<Text>> HandOverAssembler::Take(HandOverFrame&& frame) {
+std::optional<HandOverAssembler::HandedOver> HandOverAssembler::Take(HandOverFrame&& frame) {
     if (session_ != frame.session) paths_.clear();
     session_ = frame.session;
     paths_.insert(paths_.end(), std::make_move_iterator(frame.paths.begin()),
                   std::make_move_iterator(frame.paths.end()));
     if (!frame.last) return std::nullopt;
     session_.reset();
-    return std::exchange(paths_, {});
+    return HandedOver{std::exchange(paths_, {}), frame.start};
 }
 
 std::string HandOverFailureMessage(const std::vector<Text>& paths) {

@@ -5,7 +5,7 @@
 // until the last frame is in, so a hand-over is taken whole or not at all.
 //
 // A frame: the tag "Z8X2", the sender's session (8 bytes), the flags (4; 1:
-// last), the count of paths (4), then each path's length in code units (4)
+// last, 2: start the run once they are queued, on the last frame), the count of paths (4), then each path's length in code units (4)
 // and its units, all numbers little-endian. Paths travel as the platform's
 // units, whatever their encoding.
 
@@ -22,13 +22,16 @@ inline constexpr std::uint32_t kMaxFramePaths = 4096;
 inline constexpr std::size_t kMaxFrameBytes = 1 << 20;
 inline constexpr std::uint32_t kMaxPathUnits = 32 * 1024;
 
-// `paths` as frames, the last one marked (one empty frame for no paths).
+// `paths` as frames, the last one marked (one empty frame for no paths), and
+// with `start` the last one asks for the run too (--start).
 // A path longer than kMaxPathUnits travels, and the receiver refuses it.
-std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session = 0);
+std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session = 0,
+                                        bool start = false);
 
 struct HandOverFrame {
     std::uint64_t session = 0;
     bool last = false;
+    bool start = false;
     std::vector<Text> paths;
 };
 // The frame at the start of `data` and how many bytes it took; nothing while
@@ -45,7 +48,11 @@ class HandOverAssembler {
 public:
     // The paths of a complete hand-over; nothing before its last frame.
     // A frame of another session than the one under way starts afresh.
-    std::optional<std::vector<Text>> Take(HandOverFrame&& frame);
+    struct HandedOver {
+        std::vector<Text> paths;
+        bool start = false;
+    };
+    std::optional<HandedOver> Take(HandOverFrame&& frame);
 
 private:
     std::optional<std::uint64_t> session_;

@@ -104,8 +104,9 @@ int MainDialogPresenter::Queue(const std::vector<Text>& paths) {
     return queued;
 }
 
-void MainDialogPresenter::HandOver(const std::vector<Text>& paths) {
+void MainDialogPresenter::HandOver(const std::vector<Text>& paths, bool start) {
     Queue(paths);
+    if (start) Start();
     window_.BringToFront();
 }
 

@@ -84,8 +84,9 @@ public:
     int Queue(const std::vector<Text>& paths);
     // True while folders are walked.
     bool Walking() const { return expansion_.Busy(); }
-    // A later start's files: queued, then the window comes to the front.
-    void HandOver(const std::vector<Text>& paths);
+    // A later start's files: queued, then the window comes to the front;
+    // with `start` (its --start) the run begins too.
+    void HandOver(const std::vector<Text>& paths, bool start = false);
     // Ctrl+V: the files a file manager copied, queued as a drop.
     int Paste();
 

@@ -31,8 +31,9 @@ std::vector<Text> ManyPaths(int count) {
 }
 
 // Every frame decoded and given to one assembler, as a receiver does.
-std::optional<std::vector<Text>> Received(const std::vector<std::string>& frames, HandOverAssembler& assembler) {
-    std::optional<std::vector<Text>> whole;
+std::optional<HandOverAssembler::HandedOver> Received(const std::vector<std::string>& frames,
+                                                      HandOverAssembler& assembler) {
+    std::optional<HandOverAssembler::HandedOver> whole;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         auto decoded = DecodeHandOverFrame(frames[i]);
         if (!decoded || decoded->malformed || decoded->used != frames[i].size()) return std::nullopt;
@@ -57,7 +58,10 @@ TEST(HandOver, AnyNumberOfPathsTravelInBoundedFramesAndArriveWhole) {
         ASSERT_FALSE(frames.empty());
         for (const std::string& frame : frames) EXPECT_LE(frame.size(), kMaxFrameBytes);
         HandOverAssembler assembler;
-        EXPECT_EQ(Received(frames, assembler), c.paths);
+        const auto whole = Received(frames, assembler);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->paths, c.paths);
+        EXPECT_FALSE(whole->start);
     }
     EXPECT_GT(HandOverFrames(ManyPaths(100'001)).size(), 100'001 / kMaxFramePaths);
 }
@@ -80,7 +84,7 @@ TEST(HandOver, AFrameCutAnywhereIsNotCompleteAndStrangeBytesAreRefused) {
     } kMalformed[] = {
         {"another tag", "HTTP/1.1 200 OK\r\n"s},
         {"the old tag", "Z8X1\0\0\0\1"s},
-        {"unknown flags", "Z8X2\0\0\0\0\0\0\0\0\2\0\0\0\0\0\0\0"s},
+        {"unknown flags", "Z8X2\0\0\0\0\0\0\0\0\4\0\0\0\0\0\0\0"s},
         {"too many paths", "Z8X2\0\0\0\0\0\0\0\0\0\0\0\0\xff\xff\0\0"s},
         {"a path too long", "Z8X2\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\0\0\1\0"s},
     };
@@ -101,7 +105,26 @@ TEST(HandOver, AnotherStartsFramesDoNotMixWithAnUnfinishedOne) {
     ASSERT_TRUE(decoded);
     EXPECT_FALSE(assembler.Take(std::move(decoded->frame)));
     // The first start gave up; the next one's files arrive alone.
-    EXPECT_EQ(Received(second, assembler), OddPaths());
+    const auto whole = Received(second, assembler);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->paths, OddPaths());
+}
+
+TEST(HandOver, AStartAskedForTravelsOnTheLastFrameOnly) {
+    for (const int count : {0, 3, static_cast<int>(kMaxFramePaths) * 2 + 1}) {
+        SCOPED_TRACE(count);
+        const auto frames = HandOverFrames(ManyPaths(count), 5, true);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const auto decoded = DecodeHandOverFrame(frames[i]);
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->frame.start, i + 1 == frames.size());
+        }
+        HandOverAssembler assembler;
+        const auto whole = Received(frames, assembler);
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(whole->start);
+        EXPECT_EQ(whole->paths.size(), static_cast<std::size_t>(count));
+    }
 }
 
 TEST(HandOver, TheFailureMessageNamesEveryFile) {

@@ -25,7 +25,10 @@ check "Version is $deb_version" test "$(field Version)" = "$deb_version"
 check "Architecture is amd64" test "$(field Architecture)" = amd64
 depends=$(field Depends)
 echo "Depends: $depends"
-check "Depends asks for a Korean font" has_text <(echo "$depends") "fonts-noto-cjk | fonts-nanum"
+check "Depends asks for no font (56 MB for a small package)" sh -c "! echo '$depends' | grep -q fonts-"
+recommends=$(field Recommends)
+check "Recommends a Korean font" has_text <(echo "$recommends") "fonts-noto-cjk | fonts-nanum"
+check "Recommends python3-nautilus, which runs the Nautilus menu item" has_text <(echo "$recommends") "python3-nautilus"
 # dpkg-shlibdeps found the libraries the programs link.
 echo "$depends" | tr ',|' '\n\n' | awk '{ print $1 }' > "$work/depends"
 for library in libqt6widgets6 libqt6core6 libstdc++6 libc6; do
@@ -51,6 +54,8 @@ while read -r tag; do
 done < "$work/lintian-tags"
 
 dpkg-deb -x "$deb" "$work/root"
+check "the package's file-manager menus start z8x33 with exactly the selection" \
+  python3 "$here/check-menus.py" "$work/root/usr/share" z8x33
 # Control-flow protection cannot show on Debian 12 (its C start files carry no
 # CET property), and z8x33 calls no function glibc checks at run time; both
 # are explained in debian/README.source.

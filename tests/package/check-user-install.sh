@@ -4,7 +4,10 @@
 # installed program, ~/.local/bin not being on a launcher's PATH), the .z8x
 # type and the icons in place, and a file manager there sees the type; then
 # `cmake --build BUILD --target uninstall` takes it all away again, with the
-# databases refreshed so the type is gone too.
+# databases refreshed so the type is gone too: every file and folder the
+# install made, generated databases included, while a database that was there
+# before stays, refreshed. The file managers' menus it installs are run
+# through tests/package/check-menus.py.
 # Usage: check-user-install.sh REPOSITORY BUILD   (a built Release tree)
 set -u
 root=$(realpath "$1") build=$(realpath "$2")
@@ -43,6 +46,9 @@ check "the scrambled files' icon is installed for the theme" \
   test -f "$dot_local/share/icons/hicolor/48x48/mimetypes/application-x-z8x.png"
 check "the manual page is installed" test -f "$dot_local/share/man/man1/z8x33.1"
 
+check "the file managers' menus start the installed program with exactly the selection" \
+  python3 "$here/check-menus.py" "$dot_local/share" "$dot_local/bin/z8x33"
+
 head -c 100 /dev/urandom > "$work/보고서.txt.z8x"
 check "the user's MIME database gives a .z8x file the type application/x-z8x" \
   test "$(in_home xdg-mime query filetype "$work/보고서.txt.z8x" 2>/dev/null)" = application/x-z8x
@@ -62,14 +68,36 @@ in_home cmake --install "$build" --prefix "$dot_local" > "$work/install-again.lo
 in_home cmake --build "$build" --target uninstall > "$work/uninstall.log" 2>&1
 uninstall_status=$?
 check "cmake --build BUILD --target uninstall succeeds" test "$uninstall_status" -eq 0 || sed 's/^/  uninstall: /' "$work/uninstall.log"
-# What is left: the databases' own files (a MIME database with no type of ours).
-(cd "$dot_local" && find . ! -type d | LC_ALL=C sort) > "$work/left"
-check "no file the install put in place is left" \
-  same_list /dev/null <(LC_ALL=C comm -12 "$work/installed" "$work/left" | grep -v -E '^\./share/(mime/[^/]+|applications/mimeinfo\.cache)$')
+# A fresh home: the install made every folder and database, so nothing is left.
+check "nothing the install made is left, generated databases and folders included" \
+  same_list /dev/null <(cd "$dot_local" && find . -mindepth 1 | LC_ALL=C sort)
 check "the user's MIME database no longer knows application/x-z8x" \
   test "$(in_home xdg-mime query filetype "$work/보고서.txt.z8x" 2>/dev/null)" != application/x-z8x
 check "the desktop database no longer names Z8X33 for it" \
   test -z "$(in_home xdg-mime query default application/x-z8x 2>/dev/null)"
 check "no empty icon folder is left" test -z "$(find "$dot_local/share/icons/hicolor" -mindepth 1 -type d -empty 2>/dev/null)"
+
+# A home whose MIME and desktop databases were there before: they stay,
+# refreshed, with the other program's type still known.
+rm -f "$build/install_manifest.txt" "$build/install_made.txt"
+mkdir -p "$dot_local/share/mime/packages" "$dot_local/share/applications"
+cat > "$dot_local/share/mime/packages/other.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-other-test"><comment>Other</comment><glob pattern="*.othertest"/></mime-type>
+</mime-info>
+XML
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=true %%F\nMimeType=application/x-other-test;\n' \
+  > "$dot_local/share/applications/other.desktop"
+in_home update-mime-database "$dot_local/share/mime" && in_home update-desktop-database -q "$dot_local/share/applications"
+in_home cmake --install "$build" --prefix "$dot_local" > "$work/install-beside.log" 2>&1
+in_home cmake --build "$build" --target uninstall > "$work/uninstall-beside.log" 2>&1
+touch "$work/x.othertest"
+check "a MIME database that was there before stays, still knowing its other type" \
+  test "$(in_home xdg-mime query filetype "$work/x.othertest" 2>/dev/null)" = application/x-other-test
+check "and no longer knows application/x-z8x" \
+  test "$(in_home xdg-mime query filetype "$work/보고서.txt.z8x" 2>/dev/null)" != application/x-z8x
+check "the desktop database that was there before stays" test -f "$dot_local/share/applications/mimeinfo.cache"
+check "no menu folder is left" test ! -e "$dot_local/share/kio" -a ! -e "$dot_local/share/nemo"
 
 finish "Per-user install"

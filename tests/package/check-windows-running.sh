@@ -5,7 +5,10 @@
 #      it: the old program is closed, this version replaces it in its folder,
 #      and Apps & features shows one Z8X33 of this version;
 #   2. this version running, its uninstaller run silently: the program is
-#      closed and everything is removed, Z8X33.exe too.
+#      closed and everything is removed, Z8X33.exe too;
+#   3. z8x33-cli.exe running from the installed folder (a console program,
+#      nothing to ask to close): the installer and the uninstaller refuse
+#      with status 2 and change nothing, then, with it ended, go through.
 # Usage: check-windows-running.sh REPOSITORY SETUP.exe OLDER-SETUP.exe ZIP-FOLDER PROGRAM-FOLDER
 set -u
 root=$1 setup=$2 older=$3 zip_files=$4 program_folder=$5
@@ -67,5 +70,40 @@ fi
 wineserver -w
 check "the uninstaller removed Z8X33.exe and its folder" test ! -e "$program_folder"
 check "the uninstaller removed the Apps & features entry" sh -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+
+# 3. The command-line program running from the installed folder, reading a
+# pipe that stays open.
+wine "$setup" /S
+wineserver -w
+printf 'mine\n' >> "$program_folder/README.txt"
+cp "$program_folder/README.txt" "$program_folder/../README.before"
+fifo=$(mktemp -u "${TMPDIR:-/tmp}/z8x-cli-fifo.XXXXXX")
+mkfifo "$fifo"
+wine "$program_folder/z8x33-cli.exe" -s -c - < "$fifo" > /dev/null 2>&1 &
+cli_pid=$!
+exec {hold}> "$fifo"
+sleep 3
+# Nothing else may hold the pipe open: the CLI must see its end.
+wine "$setup" /S {hold}>&-
+setup_status=$?
+check "with z8x33-cli.exe running, the installer refuses with status 2" test "$setup_status" -eq 2
+check "and changed nothing" cmp -s "$program_folder/README.txt" "$program_folder/../README.before"
+wine "$program_folder/Uninstall.exe" /S {hold}>&-
+# The uninstaller's copy runs on; wineserver -w would wait for the CLI too.
+sleep 10
+check "with z8x33-cli.exe running, the uninstaller removes nothing" \
+  test -f "$program_folder/Z8X33.exe" -a -f "$program_folder/z8x33-cli.exe" -a -f "$program_folder/Uninstall.exe"
+check "and keeps its Apps & features entry for another try" test "$(registry_value DisplayVersion)" = "$version"
+exec {hold}>&-
+for _ in $(seq 100); do kill -0 "$cli_pid" 2>/dev/null || break; sleep 0.1; done
+check "z8x33-cli.exe ran on, undisturbed, to the end of its input" sh -c "! kill -0 $cli_pid 2>/dev/null"
+kill "$cli_pid" 2>/dev/null
+wait "$cli_pid" 2>/dev/null
+rm -f "$fifo" "$program_folder/../README.before"
+wineserver -w
+wine "$program_folder/Uninstall.exe" /S
+wineserver -w
+check "with it ended, the uninstaller removes everything" test ! -e "$program_folder"
+check "and the Apps & features entry" sh -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 
 finish "Windows packages and a running Z8X33"

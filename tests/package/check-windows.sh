@@ -21,13 +21,16 @@ check "the installer is named Z8X33-$version-setup.exe" test "$(basename "$setup
 check "the zip is named Z8X33-$version-win64.zip" test "$(basename "$zip")" = "Z8X33-$version-win64.zip"
 
 # What both packages hold; the installer adds its uninstaller.
-printf '%s\n' LICENSE.txt README.txt Z8X33.exe z8x33-cli.exe | LC_ALL=C sort > "$work/files.expected"
+printf '%s\n' LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt Z8X33.exe z8x33-cli.exe | LC_ALL=C sort > "$work/files.expected"
 
 unzip -Z1 "$zip" | LC_ALL=C sort > "$work/zip.files"
-check "the zip holds exactly the programs, README.txt and LICENSE.txt" same_list "$work/files.expected" "$work/zip.files"
+check "the zip holds exactly the programs, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt" same_list "$work/files.expected" "$work/zip.files"
 mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 check "LICENSE.txt is LICENSE" same_list "$root/LICENSE" <(tr -d '\r' < "$work/zip/LICENSE.txt")
+check "THIRD-PARTY-NOTICES.txt carries the statically linked winpthreads' notice" \
+  same_list "$root/packaging/windows/THIRD-PARTY-NOTICES.txt" <(tr -d '\r' < "$work/zip/THIRD-PARTY-NOTICES.txt")
+check "the programs do link winpthreads, whose notice that is" grep -a -q -i "winpthread" "$work/zip/Z8X33.exe"
 tr -d '\r' < "$work/zip/README.txt" > "$work/readme"
 for lang in en ko; do
   check "README.txt says scrambling is not encryption ($lang)" \
@@ -48,12 +51,14 @@ version_strings() {  # exe
   wrestool -x -R --type=16 "$1" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n' | grep -a -v '^$'
 }
 value_after() { awk -v key="$1" 'found { print; exit } $0 ~ (key "$") { found = 1 }'; }
-for exe in "$setup" "$work/zip/z8x33-cli.exe"; do
+for exe in "$setup" "$work/zip/z8x33-cli.exe" "$work/zip/Z8X33.exe"; do
   version_strings "$exe" > "$work/strings"
   for key in FileVersion ProductVersion; do
     check "$(basename "$exe")'s $key is $version" test "$(value_after "$key" < "$work/strings")" = "$version"
   done
   check "$(basename "$exe") names its publisher" test "$(value_after CompanyName < "$work/strings")" = "The Z8X33 authors"
+  check "$(basename "$exe") names its copyright, LICENSE's" \
+    test "$(value_after LegalCopyright < "$work/strings")" = "$(grep -m1 '^Copyright ' "$root/LICENSE")"
 done
 
 # Hardening: ASLR (64-bit) and DEP asked of Windows, the stack protector and
@@ -101,7 +106,7 @@ check "the installer with /S ends with status 0" test "$setup_status" -eq 0
 check "the installer put its files in the user's local programs folder" \
   same_list <(sort "$work/files.expected" <(echo Uninstall.exe) | LC_ALL=C sort) \
             <(ls -1 "$program_folder" 2>/dev/null | LC_ALL=C sort)
-for file in Z8X33.exe z8x33-cli.exe README.txt LICENSE.txt; do
+for file in Z8X33.exe z8x33-cli.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
   check "the installed $file is the zip's" cmp -s "$work/zip/$file" "$program_folder/$file"
 done
 check "the Start-menu shortcut is there" test -f "$shortcut"
@@ -126,6 +131,16 @@ check "they show the scrambled file's icon" test "$(default_value "$progid_key\\
 check "the installer names the file type in English for an English user" \
   test "$(default_value "$progid_key")" = "Z8X33 scrambled file"
 check "the Send to menu offers Z8X33" grep -a -q -i -F "$windows_program" <(strings -a "$send_to" 2>/dev/null)
+verb_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+file_verb='HKCU\Software\Classes\*\shell\Z8X33' folder_verb='HKCU\Software\Classes\Directory\shell\Z8X33'
+for verb in "$file_verb" "$folder_verb"; do
+  check "Explorer's menu offers Z8X33 at $verb, in English for an English user" \
+    test "$(verb_value "$verb" MUIVerb)" = "Scramble or restore with Z8X33"
+  check "$verb shows the program's icon" test "$(verb_value "$verb" Icon)" = "$windows_program,0"
+  check "$verb stays offered for a selection of any size" test "$(verb_value "$verb" MultiSelectModel)" = Player
+  check "$verb starts Z8X33 with the path after --" \
+    test "$(default_value "$verb\\command")" = "\"$windows_program\" -- \"%1\""
+done
 
 # A Wine started before the virtual display would not reach it.
 wineserver -w
@@ -146,6 +161,8 @@ check "the uninstaller removed the Apps & features entry" sh -c "! wine reg quer
 check "the uninstaller removed the .z8x association" \
   sh -c "! wine reg query '$extension_key' >/dev/null 2>&1 && ! wine reg query '$progid_key' >/dev/null 2>&1"
 check "the uninstaller removed the Send to entry" test ! -e "$send_to"
+check "the uninstaller removed Explorer's menu entries" \
+  sh -c "! wine reg query '$file_verb' >/dev/null 2>&1 && ! wine reg query '$folder_verb' >/dev/null 2>&1"
 check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
 
 # Installed again, with a file of the user's own in the program's folder: the
@@ -161,6 +178,9 @@ korean_default_value() {
 }
 check "the installer names the file type in Korean for a Korean user" \
   test "$(korean_default_value "$progid_key")" = "Z8X33 변조 파일"
+check "and Explorer's menu entry in Korean" \
+  test "$(LC_ALL=ko_KR.UTF-8 wine reg query "$file_verb" /v MUIVerb 2>/dev/null | iconv -f CP949 -t UTF-8 | tr -d '\r' |
+    sed -n 's/^ *MUIVerb *REG_[A-Z_]* *//p')" = "Z8X33로 변환"
 echo "my notes" > "$program_folder/notes.txt"
 wine "$program_folder/Uninstall.exe" /S
 wineserver -w

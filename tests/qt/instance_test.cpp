@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QAbstractItemView>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -99,18 +100,53 @@ TEST_F(Instance, FilesGivenAsArgumentsAreQueuedSortedAndNothingStarts) {
     EXPECT_FALSE(started);
 }
 
-TEST(Arguments, BecomeFullPathsAsADropGivesThem) {
+// Runs the program through the shell as a terminal user would; its status.
+int RunInShell(const std::string& command, const fs::path& out, const fs::path& err) {
+    const std::string line = command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Answered before any window: a terminal with no display gets them too.
+TEST(Arguments, HelpAndVersionArePrintedWithoutADisplay) {
     Sandbox box;
-    const fs::path before = fs::current_path();
-    fs::current_path(box.root());
-    char program[] = "z8x33";
-    char relative[] = "sub/a.txt";
-    char folder[] = "dir/";
-    char absolute[] = "/data/b.txt";
-    char* argv[] = {program, relative, folder, absolute, nullptr};
-    const std::vector<Text> files = FilesFromArguments(4, argv);
-    fs::current_path(before);
-    EXPECT_EQ(files, (std::vector<Text>{(box / "sub/a.txt").native(), (box / "dir").native(), "/data/b.txt"}));
+    const std::string program = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LANGUAGE=C LC_ALL=C '" +
+                                ProgramPath().string() + "'";
+    const struct {
+        const char* arguments;
+        int status;
+        const char* out;  // what standard output starts with
+        const char* err;
+    } kCases[] = {
+        {"--version", 0, "z8x33 " Z8X_VERSION "\n", ""},
+        {"-reverse /q/a.txt -V", 0, "z8x33 " Z8X_VERSION "\n", ""},
+        {"--help", 0, "Usage: z8x33 [OPTION]... [--] [FILE]...\n", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunInShell(program + " " + c.arguments, box / "out", box / "err"), c.status);
+        EXPECT_EQ(Contents(box / "out").rfind(c.out, 0), 0u) << Contents(box / "out");
+        EXPECT_EQ(Contents(box / "err"), c.err);
+    }
+}
+
+// Qt takes its own options (which need its display: offscreen here); an
+// unknown one is refused, and after "--" every argument is a file.
+TEST(Arguments, AMisuseEndsWithStatus2AndAnUnreadableListWith1) {
+    Sandbox box;
+    const std::string program = "QT_QPA_PLATFORM=offscreen LANGUAGE=C LC_ALL=C '" + ProgramPath().string() + "'";
+    EXPECT_EQ(RunInShell(program + " -reverse -style fusion -bogus -- -style", box / "out", box / "err"), 2);
+    EXPECT_EQ(Contents(box / "err"), "z8x33: unrecognized option '-bogus'\nTry 'z8x33 --help' for more information.\n");
+    EXPECT_EQ(RunInShell(program + " --files-from", box / "out", box / "err"), 2);
+    EXPECT_EQ(Contents(box / "err"), "z8x33: option '--files-from' requires an argument\n"
+                                     "Try 'z8x33 --help' for more information.\n");
+    EXPECT_EQ(RunInShell(program + " --files-from '" + (box / "none").string() + "'", box / "out", box / "err"), 1);
+    EXPECT_EQ(Contents(box / "err"), "z8x33: cannot read the list of files '" + (box / "none").string() + "'\n");
 }
 
 // The second start is the real program, as a file manager would run it.
@@ -131,6 +167,62 @@ TEST_F(Instance, ALaterStartHandsItsFilesToTheOpenWindowAndEnds) {
     std::sort(queued.begin(), queued.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(queued, expected);
+}
+
+// What a file manager's menu starts: Qt's options, a list of names no shell
+// would pass whole, and names that look like options after "--"; exactly
+// those arrive, each once, and nothing starts without --start.
+TEST_F(Instance, ALaterStartsListAndNamesAfterDoubleDashArriveExactly) {
+    Sandbox box;
+    std::vector<Text> listed;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = std::to_string(i);
+        name.append(" 'a\"b\nc $HOME `id` \xff-");
+        listed.push_back((box / name).native());
+    }
+    listed.push_back((box / "-rf").native());
+    {
+        std::ofstream list(box / "list", std::ios::binary);
+        for (const Text& path : listed) list << path << '\0';
+    }
+    const std::vector<fs::path> arguments = {"-reverse", "-style", "fusion", "--files-from", box / "list", "--",
+                                             "/q/-style", "/q/--version"};
+    std::vector<Text> expected = listed;
+    expected.push_back("/q/-style");
+    expected.push_back("/q/--version");
+
+    CZ8X33App app("z8x33");
+    std::optional<ChildProcess> later;
+    int laterStatus = -2;
+    bool started = false;
+    RunAppUntil(app, [&](CZ8X33Dlg&) {
+        if (!later) later.emplace(ProgramPath(), arguments);
+        if (laterStatus == -2 && !later->Running()) laterStatus = later->Wait();
+        started = started || g_hWorkerThread.IsActive() || g_bRunning.load() != 0;
+        return laterStatus != -2 && g_listFiles.GetCount() == static_cast<int>(expected.size());
+    });
+    EXPECT_EQ(laterStatus, 0);
+    std::vector<Text> queued = g_listFiles.Snapshot();
+    std::sort(queued.begin(), queued.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(queued, expected);
+    EXPECT_FALSE(started);
+}
+
+// --start on a later start begins the run in the open window.
+TEST_F(Instance, ALaterStartWithStartBeginsTheRun) {
+    CZ8X33App app("z8x33", {"/q/mine.txt"});
+    std::optional<ChildProcess> later;
+    int laterStatus = -2;
+    bool started = false;
+    RunAppUntil(app, [&](CZ8X33Dlg&) {
+        if (!later) later.emplace(ProgramPath(), std::vector<fs::path>{"--start", "/q/later.txt"});
+        if (laterStatus == -2 && !later->Running()) laterStatus = later->Wait();
+        started = started || g_hWorkerThread.IsActive() || g_bRunning.load() != 0;
+        return laterStatus != -2 && started;
+    });
+    EXPECT_EQ(laterStatus, 0);
+    EXPECT_TRUE(started);
 }
 
 // A killed instance leaves its socket behind; the next start takes its place.

@@ -55,10 +55,14 @@ TEST(HandOverFrame, OnlyAWholeFrameWithTheTagIsOne) {
     EXPECT_FALSE(FrameOf(data));
 }
 
-TEST(CommandLine, FilesBecomeFullPaths) {
-    const auto files = FilesFromCommandLine(L"\"C:\\Program Files\\Z8X33\\Z8X33.exe\" \"C:\\a b\\c.txt\" D:\\x.z8x");
-    EXPECT_EQ(files, (std::vector<std::wstring>{L"C:\\a b\\c.txt", L"D:\\x.z8x"}));
-    EXPECT_TRUE(FilesFromCommandLine(L"Z8X33.exe").empty());
+TEST(CommandLine, ArgumentsAreSplitAsWindowsSplitsThemAndReadAsBothWindowsRead) {
+    const auto files = ArgumentsFromCommandLine(
+        L"\"C:\\Program Files\\Z8X33\\Z8X33.exe\" --start \"C:\\a b\\c.txt\" -- -x D:\\x.z8x");
+    EXPECT_EQ(files.action, StartArguments::Action::OpenWindow);
+    EXPECT_TRUE(files.startAtOnce);
+    EXPECT_EQ(files.sources, (std::vector<StartArguments::Source>{{L"C:\\a b\\c.txt"}, {L"-x"}, {L"D:\\x.z8x"}}));
+    EXPECT_TRUE(ArgumentsFromCommandLine(L"Z8X33.exe").sources.empty());
+    EXPECT_EQ(ArgumentsFromCommandLine(L"Z8X33.exe \"--version\"").action, StartArguments::Action::Version);
 }
 
 using Instance = DialogFixture;

@@ -45,14 +45,14 @@ QString InstanceChannel::DefaultSocketPath() {
     return QDir(QString::fromStdString(folder->string())).filePath(QStringLiteral("z8x33.socket"));
 }
 
-HandOverResult InstanceChannel::HandOver(const std::vector<Text>& paths) {
+HandOverResult InstanceChannel::HandOver(const std::vector<Text>& paths, bool start) {
     if (socketPath_.isEmpty()) return HandOverResult::NobodyThere;
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(kConnectMs)) {
         return NobodyListens(socket.error()) ? HandOverResult::NobodyThere : HandOverResult::NoAnswer;
     }
-    for (const std::string& frame : HandOverFrames(paths)) {
+    for (const std::string& frame : HandOverFrames(paths, 0, start)) {
         socket.write(frame.data(), static_cast<qint64>(frame.size()));
         // A frame at a time: a window that reads nothing fills the socket and is given up on.
         while (socket.bytesToWrite() > 0) {
@@ -74,11 +74,11 @@ bool InstanceChannel::Listen() {
     return server_.listen(socketPath_);
 }
 
-HandOverResult InstanceChannel::HandOverOrListen(const std::vector<Text>& paths) {
+HandOverResult InstanceChannel::HandOverOrListen(const std::vector<Text>& paths, bool start) {
     if (socketPath_.isEmpty()) return HandOverResult::NobodyThere;
     // Two starts at once must not both decide they are the first.
     const z8x::platform::FileLock turn(LockPathFor(socketPath_).toStdString());
-    const HandOverResult result = HandOver(paths);
+    const HandOverResult result = HandOver(paths, start);
     if (result == HandOverResult::NobodyThere) Listen();
     return result;
 }
@@ -101,11 +101,11 @@ void InstanceChannel::OnNewConnection() {
                     return;
                 }
                 at += decoded->used;
-                if (auto paths = reception->assembler.Take(std::move(decoded->frame))) {
+                if (auto whole = reception->assembler.Take(std::move(decoded->frame))) {
                     raw->write(QByteArray(1, kTaken));
                     raw->flush();
                     raw->disconnectFromServer();
-                    Q_EMIT HandedOver(*paths);
+                    Q_EMIT HandedOver(whole->paths, whole->start);
                     return;
                 }
             }

@@ -31,18 +31,19 @@ public:
     static QString DefaultSocketPath();
 
     // Gives `paths` to the instance already running.
-    HandOverResult HandOver(const std::vector<Text>& paths);
+    HandOverResult HandOver(const std::vector<Text>& paths, bool start = false);
     // Becomes the running instance, in place of a dead one whose socket stayed
     // behind. False when it cannot: the program then runs on its own.
     bool Listen();
 
     // Both, in turns with other starts: NobodyThere means this one now
     // listens (or runs alone, when it cannot).
-    HandOverResult HandOverOrListen(const std::vector<Text>& paths);
+    HandOverResult HandOverOrListen(const std::vector<Text>& paths, bool start = false);
 
 Q_SIGNALS:
-    // A later start's paths, in the order it was given them (maybe none).
-    void HandedOver(const std::vector<Text>& paths);
+    // A later start's paths, in the order it was given them (maybe none), and
+    // whether it asked for the run to start.
+    void HandedOver(const std::vector<Text>& paths, bool start);
 
 private:
     void OnNewConnection();

@@ -1,12 +1,13 @@
 #pragma once
 // CZ8X33App: the application object. It owns the QApplication, runs
 // the main dialog modally and then tells its caller to end the program. Its
-// arguments are files to queue, as a file manager passes them (Qt gets none);
-// it stores no settings. One runs per user session: a later start hands its
+// arguments (app/start_arguments.h) are files to queue, as a file manager
+// passes them, after Qt took its own options; it stores no settings. One runs per user session: a later start hands its
 // files to the running one and ends.
 
 #include <QApplication>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "text/text.h"
@@ -14,7 +15,9 @@
 class CZ8X33App {
 public:
     // `programName` is argv[0]; `files` are queued as a drop queues them.
-    explicit CZ8X33App(const char* programName, std::vector<Text> files = {});
+    // `toolkitArguments`: arguments Qt may take its own options from.
+    explicit CZ8X33App(const char* programName, std::vector<Text> files = {},
+                       std::vector<std::string> toolkitArguments = {});
     ~CZ8X33App();
     CZ8X33App(const CZ8X33App&) = delete;
     CZ8X33App& operator=(const CZ8X33App&) = delete;
@@ -25,22 +28,28 @@ public:
     bool InitInstance();
 
     QApplication& Application() { return *m_app; }
+    // The toolkit arguments Qt did not take, in their order.
+    std::vector<Text> ArgumentsLeft() const;
+    // What InitInstance queues, and whether the run starts once it is queued.
+    void SetFiles(std::vector<Text> files, bool startAtOnce);
     // 1 when the running one did not take this start's files (it said so
     // on standard error); 0 otherwise.
     int ExitStatus() const { return m_exitStatus; }
 
 private:
+    // Qt keeps argc and argv for the application's whole life.
+    std::vector<std::string> m_arguments;
+    std::vector<char*> m_argv;
     int m_argc = 1;
-    char* m_argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> m_app;
     std::vector<Text> m_files;
+    bool m_startAtOnce = false;
     int m_exitStatus = 0;
 };
 
-// The program's arguments as full paths, byte for byte, as a drop gives them.
-std::vector<Text> FilesFromArguments(int argc, char* argv[]);
-
-// The program from start to end: the application object, the dialog until
+// The program from start to end: --help and --version answered before any
+// window (no display needed), Qt's options given to Qt (never those after
+// "--"), the application object, the dialog until
 // Close (or SIGTERM, SIGHUP, SIGINT, SIGQUIT, which close it the same way),
 // then a bounded wait for the stopped worker (EndProgram). Returns the exit
 // status; ends the process at once if the worker outlives the bound.

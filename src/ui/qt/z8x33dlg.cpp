@@ -270,7 +270,7 @@ void CZ8X33Dlg::showEvent(QShowEvent* event) {
 
 int CZ8X33Dlg::AddPaths(const std::vector<Text>& paths) { return m_presenter.Queue(paths); }
 
-void CZ8X33Dlg::OnHandOver(const std::vector<Text>& paths) { m_presenter.HandOver(paths); }
+void CZ8X33Dlg::OnHandOver(const std::vector<Text>& paths, bool start) { m_presenter.HandOver(paths, start); }
 
 void CZ8X33Dlg::BringToFront() {
     if (isMinimized()) showNormal();

@@ -61,7 +61,7 @@ public:
     // line, or handed over by a later start); returns how many.
     int AddPaths(const std::vector<Text>& paths);
     // A later start's files: queued, and the window comes to the front.
-    void OnHandOver(const std::vector<Text>& paths);
+    void OnHandOver(const std::vector<Text>& paths, bool start = false);
     // Shows the window in front of the others, restored if minimised.
     void BringToFront() override;
     void OnBnClickedStart();

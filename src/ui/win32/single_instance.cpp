@@ -76,7 +76,7 @@ SingleInstance::SingleInstance(std::wstring name) {
     first_ = !mutex_ || ::GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
-HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& paths) const {
+HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& paths, bool start) const {
     const auto until = std::chrono::steady_clock::now() + kWindowWait;
     HWND receiver = Receiver();
     while (receiver == nullptr && std::chrono::steady_clock::now() < until) {
@@ -92,7 +92,7 @@ HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& paths) 
     // Our process and this moment: frames of another start are never mixed in.
     const std::uint64_t session = (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
                                   static_cast<std::uint64_t>(::GetTickCount64());
-    for (const std::string& frame : HandOverFrames(paths, session)) {
+    for (const std::string& frame : HandOverFrames(paths, session, start)) {
         COPYDATASTRUCT data{};
         data.dwData = kHandOverTag;
         data.cbData = static_cast<DWORD>(frame.size());

@@ -36,7 +36,7 @@ public:
     // Gives `paths` to the running instance's window. Waits a little for a
     // window that is still opening; past that, and for a window that does
     // not answer in time, NoAnswer.
-    HandOverResult HandOver(const std::vector<std::wstring>& paths) const;
+    HandOverResult HandOver(const std::vector<std::wstring>& paths, bool start = false) const;
 
     // Makes `dialog` the window later starts hand their paths to.
     static void MarkAsReceiver(HWND dialog);

@@ -2,42 +2,82 @@
 
 #include "ui/win32/windows_api.h"
 
-#include "app/full_path.h"
 #include "app/hand_over.h"
 #include "app/main_dialog_presenter.h"
+#include "app/start_arguments.h"
 #include "ui/win32/single_instance.h"
 #include "ui/win32/z8x33dlg.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-// A window program has a standard error only when its starter gave it one.
-void WriteToStandardError(const std::string& utf8) {
-    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+bool WriteAll(HANDLE handle, const std::string& utf8) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    ::WriteFile(error, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    return ::WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) != 0 &&
+           written == utf8.size();
+}
+
+// A window program has standard error only when its starter gave it one.
+void WriteToStandardError(const std::string& utf8) { WriteAll(::GetStdHandle(STD_ERROR_HANDLE), utf8); }
+
+// The console of the shell that started us, written in UTF-16 whatever its code page.
+bool WriteToParentConsole(const std::wstring& text) {
+    if (::AttachConsole(ATTACH_PARENT_PROCESS) == 0) return false;
+    const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+    DWORD written = 0;
+    const bool done = console != INVALID_HANDLE_VALUE &&
+                      ::WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+    if (console != INVALID_HANDLE_VALUE) ::CloseHandle(console);
+    ::FreeConsole();
+    return done;
+}
+
+// --help, --version and a misuse: to the stream the starter gave, else its
+// console, else (a start from Explorer) a message box.
+void Say(DWORD stream, const std::string& utf8) {
+    if (WriteAll(::GetStdHandle(stream), utf8)) return;
+    const std::wstring text = TextFromUtf8(utf8);
+    if (WriteToParentConsole(text)) return;
+    ::MessageBoxW(nullptr, text.c_str(), L"Z8X33", stream == STD_ERROR_HANDLE ? MB_ICONWARNING : MB_ICONINFORMATION);
 }
 
 }  // namespace
 
-std::vector<std::wstring> FilesFromCommandLine(const wchar_t* commandLine) {
-    std::vector<std::wstring> files;
+StartArguments ArgumentsFromCommandLine(const wchar_t* commandLine) {
     int count = 0;
     const std::unique_ptr<LPWSTR, decltype(&::LocalFree)> words(::CommandLineToArgvW(commandLine, &count), ::LocalFree);
-    if (!words) return files;
-    for (int i = 1; i < count; ++i) files.push_back(FullPathOf(std::filesystem::path(words.get()[i])));
-    return files;
+    std::vector<std::wstring> arguments;
+    for (int i = 1; words && i < count; ++i) arguments.emplace_back(words.get()[i]);
+    return ParseStartArguments(arguments);
 }
 
 bool CZ8X33App::InitInstance() {
-    const std::vector<std::wstring> files = FilesFromCommandLine(::GetCommandLineW());
+    const StartArguments arguments = ArgumentsFromCommandLine(::GetCommandLineW());
+    switch (arguments.action) {
+        case StartArguments::Action::Help: Say(STD_OUTPUT_HANDLE, StartUsage("Z8X33.exe")); return false;
+        case StartArguments::Action::Version:
+            Say(STD_OUTPUT_HANDLE, StartVersion("Z8X33.exe", Z8X_VERSION));
+            return false;
+        case StartArguments::Action::Misused:
+            Say(STD_ERROR_HANDLE, StartMisuse("Z8X33.exe", arguments.error));
+            m_exitStatus = kStartMisusedStatus;
+            return false;
+        case StartArguments::Action::OpenWindow: break;
+    }
+    std::vector<std::wstring> files;
+    std::string error;
+    if (!ResolveStartPaths(arguments.sources, files, error)) {
+        Say(STD_ERROR_HANDLE, "Z8X33.exe: " + error + "\n");
+        m_exitStatus = 1;
+        return false;
+    }
     const SingleInstance instance;
     if (!instance.IsFirst()) {
-        if (instance.HandOver(files) == HandOverResult::Taken) return false;  // the running one has them now
+        if (instance.HandOver(files, arguments.startAtOnce) == HandOverResult::Taken) return false;  // the running one has them now
         // One runs: a second window must not open over it.
         WriteToStandardError(HandOverFailureMessage(files));
         m_exitStatus = 1;
@@ -46,7 +86,8 @@ bool CZ8X33App::InitInstance() {
 
     CZ8X33Dlg dlg;
     dlg.AddPaths(files);
-    if (instance.IsFirst()) dlg.ReceiveHandOvers();
+    dlg.ReceiveHandOvers();
+    if (arguments.startAtOnce) dlg.StartOnceOpen();
     dlg.DoModal();
     return false;
 }

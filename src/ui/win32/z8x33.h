@@ -4,6 +4,7 @@
 // Threads: both members run on the program's main thread, the UI thread.
 
 
+#include "app/start_arguments.h"
 #include "ui/win32/win_app.h"
 
 #include <string>
@@ -25,5 +26,5 @@ private:
     int m_exitStatus = 0;
 };
 
-// The program's arguments (not its own name) as full paths, as a drop gives them.
-std::vector<std::wstring> FilesFromCommandLine(const wchar_t* commandLine);
+// What the command line (its first word the program's name) asks for.
+StartArguments ArgumentsFromCommandLine(const wchar_t* commandLine);

@@ -126,6 +126,11 @@ BOOL CZ8X33Dlg::OnInitDialog() {
     TranslateTemplateTexts(m_hWnd);
     ::SetTimer(m_hWnd, kElapsedTimerId, kElapsedTimerPeriodMs, nullptr);
     if (m_bReceiveHandOvers) SingleInstance::MarkAsReceiver(m_hWnd);
+    if (m_bStartOnceOpen) {
+        // As a later start's --start: after the window is up.
+        m_handedOver.push_back({{}, true});
+        ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
+    }
 
     const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
     // Rows as tall as the dialog font's lines, with room for the warning mark.
@@ -207,9 +212,9 @@ void CZ8X33Dlg::BringToFront() {
 bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
     auto frame = FrameOf(data);
     if (!frame) return false;
-    if (auto paths = m_handOver.Take(std::move(*frame))) {
+    if (auto whole = m_handOver.Take(std::move(*frame))) {
         // Queued after the answer: the later start must not wait for a long queue.
-        m_handedOver.push_back(std::move(*paths));
+        m_handedOver.push_back(std::move(*whole));
         ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
     }
     return true;
@@ -257,7 +262,7 @@ void CZ8X33Dlg::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     ::KillTimer(m_hWnd, kHandOverTimerId);
-    for (auto& paths : std::exchange(m_handedOver, {})) m_presenter.HandOver(paths);
+    for (auto& whole : std::exchange(m_handedOver, {})) m_presenter.HandOver(whole.paths, whole.start);
 }
 
 const ListBoxView* CZ8X33Dlg::ListView() const { return dynamic_cast<const ListBoxView*>(FindView(IDC_FILE_LIST)); }

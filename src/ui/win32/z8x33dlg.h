@@ -67,6 +67,8 @@ public:
 
     // Before the window opens: later starts of the program hand their files to it.
     void ReceiveHandOvers() { m_bReceiveHandOvers = true; }
+    // Before the window opens: the run begins once it is open (--start).
+    void StartOnceOpen() { m_bStartOnceOpen = true; }
     // Queues full paths exactly as a drop does (files given on the command
     // line, or handed over by a later start).
     void AddPaths(const std::vector<std::wstring>& paths);
@@ -135,9 +137,10 @@ private:
     std::wstring m_tipText;     // what the tooltip shows now
     int m_tipRow = -1;          // the list row it is about
     bool m_bReceiveHandOvers = false;
+    bool m_bStartOnceOpen = false;
     std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
     HandOverAssembler m_handOver;            // a later start's frames so far
-    std::vector<std::vector<std::wstring>> m_handedOver;  // taken whole, not yet queued
+    std::vector<HandOverAssembler::HandedOver> m_handedOver;  // taken whole, not yet queued
     WindowFit m_fit;
     CListBox::RowKey m_focusedNotes;  // the focused row's entry and failures, as last told
 };
