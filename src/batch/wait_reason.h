@@ -30,6 +30,7 @@ enum class WaitReason {
     QueuedNameClash,  // another entry of the queue would write over this one, or this over it
     ReservedDeviceName,
     NameEndsInDotOrSpace,
+    Unexpected,       // the attempt ended in an error the program did not foresee
 };
 
 // None for a pass that was done or stopped: neither is a failure of the file.

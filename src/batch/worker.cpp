@@ -6,6 +6,8 @@
 #include "batch/wait_reason.h"
 #include "codec/names.h"
 #include "batch/scramble_file.h"
+#include "batch/worker_guard.h"
+#include "batch/written_files.h"
 #include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};
@@ -100,6 +102,7 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
     const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why)
                                                  : ScrambleFile(path, fileStop.get_token(), &why);
     const bool removed = g_listFiles.ReleaseInHand();
+    if (done == 1) NoteWritten(DestinationOf(path));
     if (done != 1 && !removed) {
         if (const auto reason = WaitReasonOf(why, path)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
     }
@@ -112,7 +115,8 @@ bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int
         if (stop.stop_requested()) return false;
         const auto entry = g_listFiles.GetEntry(i);
         if (!entry) break;
-        const Attempt attempt = TryEntry(stop, *entry);
+        Attempt attempt;
+        RunGuarded(entry->id, [&] { attempt = TryEntry(stop, *entry); });
         if (attempt.done) {
             // By identity: drops during the pass may have moved it.
             g_listFiles.DeleteEntry(entry->id);
@@ -157,7 +161,10 @@ bool WorkerHandle::Start(const WorkerSettings& settings) {
     if (thread_.joinable()) thread_.join();  // ended already: returns at once
     active_ = true;
     thread_ = std::jthread([this, settings](std::stop_token stop) {
-        WorkerThreadProc(stop, settings);
+        if (!RunThreadGuarded([&] { WorkerThreadProc(stop, settings); })) {
+            g_runProgress.Set({});
+            g_bRunning = 0;
+        }
         std::lock_guard done(mutex_);
         active_ = false;
         finished_.notify_all();

@@ -20,6 +20,9 @@ DialogTemplateLayout TemplateAtTwice() {
 
 // Each note's text just fits its template width on one line of 20 pixels;
 // narrower, it takes as many lines as it needs.
+// The three notes, as indices of the boxes.
+constexpr std::size_t kNotes[] = {kHintBox, kRuleBox, kNoteBox};
+
 int NoteHeight(int control, int width) {
     const int text = TemplateAtTwice().boxes[static_cast<std::size_t>(control)].width;
     const int lines = width <= 0 ? 99 : (text + width - 1) / width;
@@ -48,7 +51,7 @@ TEST(WindowLayout, ALargerWindowGivesTheListTheRoomAndKeepsTheRestInItsCorners) 
     EXPECT_EQ(b[kElapsedBox].x, t[kElapsedBox].x + 100);
     EXPECT_EQ(b[kBarBox].width, t[kBarBox].width + 100);
     EXPECT_EQ(b[kStatusBox], t[kStatusBox]);
-    for (const int note : {kHintBox, kRuleBox, kNoteBox}) {
+    for (const std::size_t note : kNotes) {
         SCOPED_TRACE(note);
         EXPECT_EQ(b[note], (LayoutBox{t[note].x, t[note].y + 60, t[note].width, t[note].height}));
     }
@@ -75,8 +78,8 @@ TEST(WindowLayout, AtAnySizeFromTheLeastEveryControlIsWholeAndApart) {
                     EXPECT_FALSE(Overlap(box, b[static_cast<std::size_t>(j)])) << "over " << j;
                 }
             }
-            for (const int note : {kHintBox, kRuleBox, kNoteBox}) {
-                EXPECT_GE(b[note].height, NoteHeight(note, b[note].width));
+            for (const std::size_t note : kNotes) {
+                EXPECT_GE(b[note].height, NoteHeight(static_cast<int>(note), b[note].width));
                 EXPECT_GE(b[note].width, layout.boxes[note].width / 2);
             }
             EXPECT_GE(b[kListBox].height, layout.boxes[kListBox].height / 4);
