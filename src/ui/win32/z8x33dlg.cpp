@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/notice_texts.h"
 #include "app/row_look.h"
 #include "app/window_texts.h"
 #include "controls/shared_controls.h"
@@ -354,4 +355,12 @@ void CZ8X33Dlg::OnEndSession(bool ending) {
     if (!ending) return;
     OnBnClickedCancel();
     m_presenter.LeaveFileInHand();
+}
+
+void CZ8X33Dlg::OnHandlerFailed(bool outOfMemory) noexcept {
+    try {
+        g_staticStatus.SetWindowText(HandlerFailedText(outOfMemory));
+    } catch (...) {
+        // Not even the words: the line keeps what it showed.
+    }
 }

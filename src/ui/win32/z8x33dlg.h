@@ -95,6 +95,7 @@ private:
     void OnSize() { m_fit.OnSize(); }
     void OnGetMinMaxInfo(MINMAXINFO& info) { m_fit.OnGetMinMaxInfo(info); }
     void OnViewRefreshed(int id) override;
+    void OnHandlerFailed(bool outOfMemory) noexcept override;
 
     void EndModal() override;
     bool IsActive() const override;
