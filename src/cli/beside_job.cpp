@@ -96,7 +96,7 @@ void WriteBeside(const Target& source, Direction direction, bool force, Reporter
         result = RunFilePass(direction, source.path, *destination, pass);
     }
     if (result.error == PassError::DestinationExists) {
-        reporter.Fail(DisplayName(*destination), kNotReplaced);
+        reporter.Fail(DisplayName(*destination), Tr(kNotReplaced));
     } else if (!result.ok()) {
         reporter.Fail(source.display, PassFailure(result, DisplayName(*destination), FolderOf(*destination)));
     }
