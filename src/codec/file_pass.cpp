@@ -189,6 +189,15 @@ PassResult CopyTransformed(File& source, File& sink, std::uint64_t size, ChunkFe
     return {};
 }
 
+// A lock keeps no one from writing the source in place at the same length
+// (on POSIX it binds only those who ask for it): its times tell.
+PassResult CheckUnchanged(const File& source, const File::ChangeMarks& atOpen) {
+    File::ChangeMarks now;
+    if (auto ec = source.ReadChangeMarks(now)) return Fail(PassError::Read, ec);
+    if (now != atOpen) return Fail(PassError::SourceChanged);
+    return {};
+}
+
 // Gives the finished file the destination's name.
 PassResult Commit(PendingFile& out, File& heldDestination, bool destinationExisted,
                   const std::filesystem::path& destination, const PassOptions& options) {
@@ -277,6 +286,8 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     File in;
     z8x::platform::SourceStamp stamp;
     if (auto ec = z8x::platform::OpenSourceExclusive(source, in, &stamp)) return Fail(PassError::SourceOpen, ec);
+    File::ChangeMarks marks;
+    if (auto ec = in.ReadChangeMarks(marks)) return Fail(PassError::SourceOpen, ec);
     File heldDestination;
     bool destinationExists = false;
     if (auto refused = CheckDestination(destination, options, heldDestination, destinationExists); !refused.ok()) {
@@ -293,6 +304,7 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
 
     observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
     PassResult result = CopyTransformed(in, out.file(), size, feed, options, observer);
+    if (result.ok()) result = CheckUnchanged(in, marks);
     if (result.ok()) result = Commit(out, heldDestination, destinationExists, destination, options);
     observer.BlocksDone(0);
     return result;
