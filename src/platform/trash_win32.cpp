@@ -30,6 +30,14 @@ std::wstring ShortPath(const std::wstring& path) {
     }
 }
 
+bool IsSymbolicLink(const std::wstring& path) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = ::FindFirstFileW(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    ::FindClose(find);
+    return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+}
+
 constexpr const wchar_t* kBinSettings = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket";
 
 // A DWORD the user's Recycle Bin settings hold under `key`, if any.
@@ -79,6 +87,13 @@ std::error_code MoveToTrash(const std::filesystem::path& path) noexcept {
         WIN32_FILE_ATTRIBUTE_DATA attributes{};
         if (!::GetFileAttributesExW(extended.c_str(), GetFileExInfoStandard, &attributes)) {
             return std::make_error_code(std::errc::no_such_file_or_directory);
+        }
+        // The shell would take what a link leads to (Wine does): the link
+        // itself goes, as it does on Linux, and what it led to stays. It
+        // holds no data to get back.
+        if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsSymbolicLink(extended)) {
+            if (::DeleteFileW(extended.c_str())) return {};
+            return {static_cast<int>(::GetLastError()), std::system_category()};
         }
         const std::uint64_t size = (static_cast<std::uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
         // The shell takes neither the extended form nor a path of MAX_PATH or

@@ -74,4 +74,20 @@ TEST(RecycleBin, AFileTheBinWouldNotKeepStaysWhereItIs) {
     }
 }
 
+// A twin's name that is a link to a file elsewhere: the link goes, what it
+// leads to stays, as on Linux.
+TEST(RecycleBin, ALinkGoesAndWhatItLeadsToStays) {
+    Sandbox box;
+    const fs::path target = box / "elsewhere.txt";
+    const fs::path link = box / "doc.z8x";
+    WriteFile(target, PatternBytes(300, 4));
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
+    EXPECT_FALSE(z8x::platform::MoveToTrash(link));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_TRUE(ReadFile(target) == PatternBytes(300, 4));
+}
+
 }  // namespace
