@@ -5,6 +5,7 @@
 
 #include "batch/wait_reason.h"
 #include "codec/names.h"
+#include "batch/file_system_clash.h"
 #include "batch/scramble_file.h"
 #include "batch/worker_guard.h"
 #include "batch/written_files.h"
@@ -88,7 +89,7 @@ bool ClashesWithQueue(const std::filesystem::path& path) {
 }
 
 Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
-    if (ClashesWithQueue(entry.text)) {
+    if (ClashesWithQueue(entry.text) || ClashesOnFileSystem(entry.text)) {
         g_listFiles.NoteFailure(entry.id, WaitReasonText(WaitReason::QueuedNameClash));
         return Attempt{};
     }

@@ -72,11 +72,11 @@ std::string FolderOf(const fs::path& path) {
 
 }  // namespace
 
-void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter) {
+std::optional<fs::path> WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter) {
     const auto destination = Destination(source, direction, reporter);
-    if (!destination) return;
+    if (!destination) return std::nullopt;
     const Write write = MayWrite(source, *destination, force, reporter);
-    if (write == Write::Skip) return;
+    if (write == Write::Skip) return std::nullopt;
 
     std::stop_source stop;
     CliObserver observer(reporter.Progress(source.display), stop);
@@ -100,4 +100,6 @@ void WriteBeside(const Target& source, Direction direction, bool force, Reporter
     } else if (!result.ok()) {
         reporter.Fail(source.display, PassFailure(result, DisplayName(*destination), FolderOf(*destination)));
     }
+    if (!result.ok()) return std::nullopt;
+    return destination;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // One file scrambled or restored into a file beside it, by the shared file pass.
 
+#include <filesystem>
+#include <optional>
+
 #include "codec/scramble.h"
 #include "target.h"
 #include "reporter.h"
 
 // Existing files are replaced only with `force` or when the user says yes.
-void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter);
+// The file written, none when the pass failed or was not made.
+std::optional<std::filesystem::path> WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter);
