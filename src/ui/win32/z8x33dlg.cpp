@@ -198,9 +198,14 @@ void CZ8X33Dlg::BringToFront() {
 }
 
 // A later start's files: queued as a drop, during a run too.
-bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
+bool CZ8X33Dlg::OnCopyData(WPARAM deadline, const COPYDATASTRUCT& data) {
     auto frame = FrameOf(data);
     if (!frame) return false;
+    // Its start has given up: taking the files now would queue what it said was not taken.
+    if (!SenderStillWaits(deadline)) {
+        m_handOver = {};
+        return false;
+    }
     if (auto paths = m_handOver.Take(std::move(*frame))) {
         // Queued after the answer: the later start must not wait for a long queue.
         m_handedOver.push_back(std::move(*paths));
