@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/worker.h"
@@ -283,6 +284,35 @@ TEST_F(Instance, WithoutTheTurnASocketThatDoesNotAnswerYetIsLeftInPlace) {
     ASSERT_EQ(::stat(socketPath.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     ::close(bound);
+}
+
+// A window that is ending closes a later start's connection unanswered: that
+// start is the first now, not one the window refused.
+TEST_F(Instance, AWindowThatHangsUpUnansweredIsNobodyThere) {
+    Sandbox box;
+    const fs::path socketPath = box / "ending.socket";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    std::thread ending([listening] {
+        const int connection = ::accept(listening, nullptr, nullptr);
+        char some[16];
+        // Hangs up once the start has begun to send, before any answer.
+        if (::read(connection, some, sizeof some) < 0) std::perror("read");
+        ::close(connection);
+    });
+    int argc = 1;
+    char name[] = "z8x33-test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication core(argc, argv);
+    InstanceChannel later(QString::fromStdString(socketPath.string()));
+    EXPECT_EQ(later.HandOver({"/q/a.txt"}), HandOverResult::NobodyThere);
+    ending.join();
+    ::close(listening);
 }
 
 }  // namespace

@@ -59,21 +59,28 @@ HandOverResult InstanceChannel::HandOver(const std::vector<Text>& paths) {
     if (!socket.waitForConnected(kConnectMs)) {
         return NobodyListens(socket.error()) ? HandOverResult::NobodyThere : HandOverResult::NoAnswer;
     }
+    // A window that closes the connection before it answered is ending (its
+    // dialog has closed): it queues nothing of these, so this start may be the first.
+    const auto gaveUp = [&socket] {
+        return socket.error() == QLocalSocket::PeerClosedError ? HandOverResult::NobodyThere : HandOverResult::NoAnswer;
+    };
     for (const std::string& frame : HandOverFrames(paths)) {
         socket.write(frame.data(), static_cast<qint64>(frame.size()));
         // A frame at a time: a window that reads nothing fills the socket and is given up on.
         while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(kAnswerMs)) return HandOverResult::NoAnswer;
+            if (!socket.waitForBytesWritten(kAnswerMs)) return gaveUp();
         }
     }
     while (socket.bytesAvailable() == 0) {
-        if (!socket.waitForReadyRead(kAnswerMs)) return HandOverResult::NoAnswer;
+        if (!socket.waitForReadyRead(kAnswerMs)) return gaveUp();
     }
     if (socket.read(1) != QByteArray(1, kTaken)) return HandOverResult::NoAnswer;
     socket.write(QByteArray(1, kHeard));
     if (!socket.waitForBytesWritten(kAnswerMs)) return HandOverResult::NoAnswer;
     return HandOverResult::Taken;
 }
+
+void InstanceChannel::StopListening() { server_.close(); }
 
 bool InstanceChannel::Listen() {
     if (socketPath_.isEmpty()) return false;
