@@ -55,6 +55,14 @@ TEST(HandOverFrame, OnlyAWholeFrameWithTheTagIsOne) {
     EXPECT_FALSE(FrameOf(data));
 }
 
+TEST(CommandLine, FilesBecomeFullPaths) {
+    const auto files = FilesFromCommandLine(L"\"C:\\Program Files\\Z8X33\\Z8X33.exe\" \"C:\\a b\\c.txt\" D:\\x.z8x");
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"C:\\a b\\c.txt", L"D:\\x.z8x"}));
+    EXPECT_TRUE(FilesFromCommandLine(L"Z8X33.exe").empty());
+}
+
+using Instance = DialogFixture;
+
 // A frame that comes after its start stopped waiting is refused, so the
 // files that start said were not taken are not queued when the window wakes.
 TEST_F(Instance, AFrameComingAfterItsStartGaveUpIsRefusedAndNothingQueued) {
@@ -69,14 +77,6 @@ TEST_F(Instance, AFrameComingAfterItsStartGaveUpIsRefusedAndNothingQueued) {
     EXPECT_EQ(::SendMessageW(hwnd_, WM_COPYDATA, HandOverDeadline(), reinterpret_cast<LPARAM>(&data)), TRUE);
     ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 1; }));
 }
-
-TEST(CommandLine, FilesBecomeFullPaths) {
-    const auto files = FilesFromCommandLine(L"\"C:\\Program Files\\Z8X33\\Z8X33.exe\" \"C:\\a b\\c.txt\" D:\\x.z8x");
-    EXPECT_EQ(files, (std::vector<std::wstring>{L"C:\\a b\\c.txt", L"D:\\x.z8x"}));
-    EXPECT_TRUE(FilesFromCommandLine(L"Z8X33.exe").empty());
-}
-
-using Instance = DialogFixture;
 
 // The second start is the real program, as Explorer would run it.
 TEST_F(Instance, ALaterStartHandsItsFilesToTheOpenWindowAndEnds) {
