@@ -30,12 +30,16 @@ std::wstring ShortPath(const std::wstring& path) {
     }
 }
 
+// Whether the name itself is a symbolic link: opened as the link, not what it leads to.
 bool IsSymbolicLink(const std::wstring& path) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE find = ::FindFirstFileW(path.c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    ::FindClose(find);
-    return found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+    const HANDLE link = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (link == INVALID_HANDLE_VALUE) return false;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool known = ::GetFileInformationByHandleEx(link, FileAttributeTagInfo, &tag, sizeof tag) != FALSE;
+    ::CloseHandle(link);
+    return known && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && tag.ReparseTag == IO_REPARSE_TAG_SYMLINK;
 }
 
 constexpr const wchar_t* kBinSettings = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket";
@@ -84,16 +88,16 @@ bool BinKeeps(const std::filesystem::path& path, std::uint64_t size) {
 std::error_code MoveToTrash(const std::filesystem::path& path) noexcept {
     try {
         const std::wstring extended = ExtendedPath(path);
-        WIN32_FILE_ATTRIBUTE_DATA attributes{};
-        if (!::GetFileAttributesExW(extended.c_str(), GetFileExInfoStandard, &attributes)) {
-            return std::make_error_code(std::errc::no_such_file_or_directory);
-        }
         // The shell would take what a link leads to (Wine does): the link
         // itself goes, as it does on Linux, and what it led to stays. It
         // holds no data to get back.
-        if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsSymbolicLink(extended)) {
+        if (IsSymbolicLink(extended)) {
             if (::DeleteFileW(extended.c_str())) return {};
             return {static_cast<int>(::GetLastError()), std::system_category()};
+        }
+        WIN32_FILE_ATTRIBUTE_DATA attributes{};
+        if (!::GetFileAttributesExW(extended.c_str(), GetFileExInfoStandard, &attributes)) {
+            return std::make_error_code(std::errc::no_such_file_or_directory);
         }
         const std::uint64_t size = (static_cast<std::uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
         // The shell takes neither the extended form nor a path of MAX_PATH or

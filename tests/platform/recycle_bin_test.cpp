@@ -84,7 +84,13 @@ TEST(RecycleBin, ALinkGoesAndWhatItLeadsToStays) {
     if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
         GTEST_SKIP() << "no symbolic links here";
     }
-    EXPECT_FALSE(z8x::platform::MoveToTrash(link));
+    // Wine 8 makes a link it then neither follows nor shows as one.
+    const DWORD attributes = ::GetFileAttributesW(link.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "the link made here is not seen as one";
+    }
+    const std::error_code moved = z8x::platform::MoveToTrash(link);
+    EXPECT_FALSE(moved) << moved.message();
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
     ASSERT_TRUE(fs::exists(target));
     EXPECT_TRUE(ReadFile(target) == PatternBytes(300, 4));
