@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t kNotes[] = {kHintBox, kRuleBox, kNoteBox};  // top to bottom
+constexpr const auto& kNotes = kNoteBoxes;
 
 int WidestNote(const LayoutBoxes& boxes) {
     int widest = 0;

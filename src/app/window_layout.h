@@ -12,6 +12,7 @@
 // at the dialog font (MapDialogRect) and measures wrapped text.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 
 struct LayoutBox {
@@ -32,6 +33,8 @@ struct LayoutSize {
 inline constexpr int kLayoutControls = 9;
 using LayoutBoxes = std::array<LayoutBox, kLayoutControls>;
 enum LayoutControl : int { kCloseBox, kListBox, kStartBox, kHintBox, kRuleBox, kBarBox, kStatusBox, kNoteBox, kElapsedBox };
+// The three notes that wrap, top to bottom; indices into LayoutBoxes.
+inline constexpr std::array<std::size_t, 3> kNoteBoxes{kHintBox, kRuleBox, kNoteBox};
 
 // The height control `control`'s text needs when it is `width` wide, wrapped
 // at words (the three notes only).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "batch/retry_schedule.h"
 #include "batch/wait_reason.h"
 #include "codec/names.h"
 #include "batch/file_system_clash.h"
@@ -21,19 +22,21 @@ namespace {
 // How soon a stop ends a pause.
 constexpr std::chrono::milliseconds kStopPollSlice{10};
 
-// True when the whole pause went by; false as soon as a stop is asked for.
 // Polled rather than waited on through the stop token: with GCC 12's
 // libstdc++ for Windows, a stop callback that runs while its waiter removes it
 // can leave the waiter blocked for good (seen under Wine).
-bool PauseUnlessStopped(const std::stop_token& stop, std::chrono::milliseconds pause) {
-    const auto until = std::chrono::steady_clock::now() + pause;
-    while (!stop.stop_requested()) {
-        const auto left = until - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return true;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kStopPollSlice));
+class SteadyClock final : public RetryClock {
+public:
+    Clock::time_point Now() override { return Clock::now(); }
+    bool WaitUntil(const std::stop_token& stop, Clock::time_point until) override {
+        while (!stop.stop_requested()) {
+            const auto left = until - Clock::now();
+            if (left <= Clock::duration::zero()) return true;
+            std::this_thread::sleep_for(std::min<Clock::duration>(left, kStopPollSlice));
+        }
+        return false;
     }
-    return false;
-}
+};
 
 // What the taskbar shows of the run: published after every attempt.
 void PublishRun(int done) {
@@ -110,30 +113,37 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry) {
     return Attempt{done == 1, removed};
 }
 
-// Tries the entries from the top until one file is done; false when stopped.
-bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int count, int& filesDone) {
+enum class PassEnd { FileDone, NoneDone, Stopped };
+
+// Tries the entries from the top until one file is done. An entry that failed
+// is passed over until its own pause is out; the entries below go on.
+PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule& schedule, int count,
+                   int& filesDone) {
     for (int i = 0; i < count; ++i) {
-        if (stop.stop_requested()) return false;
+        if (stop.stop_requested()) return PassEnd::Stopped;
         const auto entry = g_listFiles.GetEntry(i);
         if (!entry) break;
+        if (!schedule.Due(entry->id, clock.Now())) continue;
         Attempt attempt;
         RunGuarded(entry->id, [&] { attempt = TryEntry(stop, *entry); });
         if (attempt.done) {
             // By identity: drops during the pass may have moved it.
             g_listFiles.DeleteEntry(entry->id);
+            schedule.Forget(entry->id);
             PublishRun(++filesDone);
-            return true;
+            return PassEnd::FileDone;
         }
         PublishRun(filesDone);
         if (attempt.removed) {
             // The user took it out: the next entry has moved into its place.
+            schedule.Forget(entry->id);
             --i;
             --count;
             continue;
         }
-        if (!PauseUnlessStopped(stop, settings.retryPause)) return false;
+        schedule.Failed(entry->id, clock.Now());
     }
-    return !stop.stop_requested();
+    return stop.stop_requested() ? PassEnd::Stopped : PassEnd::NoneDone;
 }
 
 }  // namespace
@@ -141,14 +151,22 @@ bool RunOnePass(const std::stop_token& stop, const WorkerSettings& settings, int
 unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings) {
     int count = g_listFiles.GetCount();
     if (count == 0) return 0;
+    SteadyClock steady;
+    RetryClock& clock = settings.clock ? *settings.clock : steady;
+    RetrySchedule schedule(settings.retryPause);
     g_bRunning = 1;
     g_nElapsedSeconds = 0;
     int filesDone = 0;
     PublishRun(filesDone);
     while (count > 0) {
-        const bool goOn = RunOnePass(stop, settings, count, filesDone);
+        const PassEnd end = RunOnePass(stop, clock, schedule, count, filesDone);
         g_listFiles.Invalidate(true);
-        if (!goOn) break;
+        if (end == PassEnd::Stopped) break;
+        if (end == PassEnd::NoneDone) {
+            // Every entry left failed or waits: until the first is due again.
+            const auto next = schedule.NextDue(clock.Now());
+            if (next && !clock.WaitUntil(stop, *next)) break;
+        }
         count = g_listFiles.GetCount();
     }
     g_runProgress.Set({});

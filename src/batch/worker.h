@@ -21,11 +21,24 @@ extern std::atomic<int> g_nElapsedSeconds;
 // a run begins, read by the window when it has ended.
 extern std::atomic<int> g_nFilesDone;
 
-// How long a file that could not be done waits before the next entry is tried.
+// How long an entry whose file could not be done waits before it is tried
+// again. The entries below it are tried meanwhile.
 inline constexpr std::chrono::milliseconds kRetryPause{1000};
+
+// The worker's time: the steady clock, or a test's, so that the retry waits
+// can be counted rather than sat through.
+class RetryClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    virtual ~RetryClock() = default;
+    virtual Clock::time_point Now() = 0;
+    // True once `until` has come; false as soon as a stop is asked for.
+    virtual bool WaitUntil(const std::stop_token& stop, Clock::time_point until) = 0;
+};
 
 struct WorkerSettings {
     std::chrono::milliseconds retryPause = kRetryPause;
+    RetryClock* clock = nullptr;  // the steady clock when null; must outlive the run
 };
 
 // The slot of the one worker thread.

@@ -38,8 +38,9 @@ constexpr bool ZeroStaysZeroUnderEveryKey() {
 static_assert(ZeroStaysZeroUnderEveryKey());
 
 // Carries the pass from one offset to a later one: the observer hears of the
-// bytes and of every whole block passed, with a pause after each. A hole may
-// span many blocks: a stop is looked at after each.
+// bytes and of every whole block passed, with a pause after each that held
+// data (a block that is all hole wrote nothing to make room after). A hole
+// may span many blocks: a stop is looked at after each.
 class Progress {
 public:
     Progress(std::uint64_t size, const PassOptions& options, PassObserver& observer)
@@ -51,7 +52,10 @@ public:
             offset_ = b * SCRAMBLE_BLOCK_SIZE;
             observer_.BytesDone(offset_, size_);
             observer_.BlocksDone(b);
-            if (options_.blockPause.count() > 0) std::this_thread::sleep_for(options_.blockPause);
+            if (options_.blockPause.count() > 0 && dataEnd_ > offset_ - SCRAMBLE_BLOCK_SIZE) {
+                observer_.Pausing(options_.blockPause);
+                std::this_thread::sleep_for(options_.blockPause);
+            }
             if (options_.stop.stop_requested()) return false;
         }
         if (offset_ != offset) {
@@ -61,9 +65,12 @@ public:
         return true;
     }
     std::uint64_t offset() const { return offset_; }
+    // Data was written up to `end`: blocks up to it are not all hole.
+    void DataWritten(std::uint64_t end) { dataEnd_ = end; }
 
 private:
     std::uint64_t offset_ = 0;
+    std::uint64_t dataEnd_ = 0;
     std::uint64_t size_;
     const PassOptions& options_;
     PassObserver& observer_;
@@ -94,6 +101,7 @@ public:
         }
         if (options_.stop.stop_requested()) return Over(result, PassError::Stopped);
         if (auto ec = sink_.Write(bytes)) return Over(result, PassError::Write, ec);
+        progress_.DataWritten(chunk.offset + chunk.length);
         if (!progress_.AdvanceTo(chunk.offset + chunk.length)) return Over(result, PassError::Stopped);
         return true;
     }

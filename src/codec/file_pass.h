@@ -50,6 +50,8 @@ public:
     // Whole blocks written so far; the partial last block never counts.
     virtual void BlocksDone(std::uint64_t blocks) { (void)blocks; }
     virtual void BytesDone(std::uint64_t done, std::uint64_t total) { (void)done, (void)total; }
+    // Just before the pause after a whole block that held data (PassOptions::blockPause).
+    virtual void Pausing(std::chrono::milliseconds pause) { (void)pause; }
 };
 
 // Bytes per read and write, for the window and the command line alike (the
@@ -75,7 +77,7 @@ struct PassOptions {
     // of kReadAheadFrom bytes or more where the process may use a second processor.
     // The bytes written, the progress and every failure are the same either way.
     bool readAhead = true;
-    // After each whole block; none unless the caller asks for one.
+    // After each whole block that held data; none unless the caller asks for one.
     std::chrono::milliseconds blockPause{0};
     // Looked at before every request: a stopped pass leaves no trace.
     std::stop_token stop;

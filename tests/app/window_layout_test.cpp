@@ -20,9 +20,6 @@ DialogTemplateLayout TemplateAtTwice() {
 
 // Each note's text just fits its template width on one line of 20 pixels;
 // narrower, it takes as many lines as it needs.
-// The three notes, as indices of the boxes.
-constexpr std::size_t kNotes[] = {kHintBox, kRuleBox, kNoteBox};
-
 int NoteHeight(int control, int width) {
     const int text = TemplateAtTwice().boxes[static_cast<std::size_t>(control)].width;
     const int lines = width <= 0 ? 99 : (text + width - 1) / width;
@@ -51,7 +48,7 @@ TEST(WindowLayout, ALargerWindowGivesTheListTheRoomAndKeepsTheRestInItsCorners) 
     EXPECT_EQ(b[kElapsedBox].x, t[kElapsedBox].x + 100);
     EXPECT_EQ(b[kBarBox].width, t[kBarBox].width + 100);
     EXPECT_EQ(b[kStatusBox], t[kStatusBox]);
-    for (const std::size_t note : kNotes) {
+    for (const std::size_t note : kNoteBoxes) {
         SCOPED_TRACE(note);
         EXPECT_EQ(b[note], (LayoutBox{t[note].x, t[note].y + 60, t[note].width, t[note].height}));
     }
@@ -78,7 +75,7 @@ TEST(WindowLayout, AtAnySizeFromTheLeastEveryControlIsWholeAndApart) {
                     EXPECT_FALSE(Overlap(box, b[static_cast<std::size_t>(j)])) << "over " << j;
                 }
             }
-            for (const std::size_t note : kNotes) {
+            for (const std::size_t note : kNoteBoxes) {
                 EXPECT_GE(b[note].height, NoteHeight(static_cast<int>(note), b[note].width));
                 EXPECT_GE(b[note].width, layout.boxes[note].width / 2);
             }

@@ -17,14 +17,12 @@ namespace {
 using namespace testing_support;
 using namespace worker_testing;
 
-// A large file that costs no disk: a pattern at the start, a hole after it.
-// The hole is kept, not written, but the window's pass still pauses after
-// each of its blocks: a thousand take ten seconds.
+// A large file that costs little disk; every block holds a few bytes, so the
+// window's pass pauses after each: a thousand blocks take ten seconds.
 constexpr std::uint64_t kLargeBlocks = 1000;
 constexpr std::uint64_t kLargeSize = kLargeBlocks * SCRAMBLE_BLOCK_SIZE;
 void MakeLargeFile(const fs::path& path, std::uint64_t size) {
-    WriteFile(path, PatternBytes(1 << 16, 9));
-    fs::resize_file(path, size);
+    WriteStampedSparseFile(path, size, SCRAMBLE_BLOCK_SIZE, PatternBytes(1 << 16, 9));
 }
 
 TEST_F(Worker, EachWaitingEntryCarriesItsReasonAndFailedAttemptsUntilItsFileIsDone) {

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "batch/worker.h"
 #include "controls/shared_controls.h"
@@ -21,6 +23,53 @@ using namespace std::chrono_literals;
 inline constexpr WorkerSettings kQuickRetry{std::chrono::milliseconds(20)};
 
 using testing_support::WaitUntil;
+
+// A clock that stands still while files are worked on and jumps to the end of
+// each retry wait, noting how long the queue was then. From `slowFrom` on it
+// lets real time pass too (a few ms a wait), so a test can change the files
+// while the worker keeps retrying.
+class CountingClock final : public RetryClock {
+public:
+    struct Wait {
+        Clock::duration at;    // since the run began, on this clock
+        Clock::duration until;
+        int entriesLeft;
+    };
+    explicit CountingClock(Clock::duration slowFrom = std::chrono::hours(1)) : slowFrom_(slowFrom) {}
+
+    Clock::time_point Now() override {
+        std::lock_guard lock(mutex_);
+        return start_ + elapsed_;
+    }
+    bool WaitUntil(const std::stop_token& stop, Clock::time_point until) override {
+        bool slow = false;
+        {
+            std::lock_guard lock(mutex_);
+            waits_.push_back({elapsed_, until - start_, g_listFiles.GetCount()});
+            slow = elapsed_ >= slowFrom_;
+        }
+        if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (stop.stop_requested()) return false;
+        std::lock_guard lock(mutex_);
+        elapsed_ = std::max(elapsed_, until - start_);
+        return true;
+    }
+    std::vector<Wait> Waits() const {
+        std::lock_guard lock(mutex_);
+        return waits_;
+    }
+    Clock::duration Elapsed() const {
+        std::lock_guard lock(mutex_);
+        return elapsed_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    const Clock::time_point start_ = Clock::time_point{} + std::chrono::hours(24);
+    Clock::duration elapsed_{};
+    Clock::duration slowFrom_;
+    std::vector<Wait> waits_;
+};
 
 // The queue's entry for `path`, if it is still there.
 inline std::optional<CListBox::Entry> EntryOf(const fs::path& path) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
 
 #include "codec/names.h"
@@ -23,15 +25,18 @@ TEST_F(Worker, StartWithAnEmptyListChangesNothing) {
     EXPECT_EQ(g_nElapsedSeconds.load(), 7);
 }
 
-TEST_F(Worker, RetriesABadFileBeforeEachLaterGoodOneAndEndsOnlyWhenItIsDone) {
+// A failing entry waits out its own second; the good ones below it do not
+// wait for it. Once they are done it is retried once a second until it works.
+TEST_F(Worker, ABadFileWaitsItsOwnSecondWhileLaterGoodOnesGoOnAndIsRetriedUntilDone) {
     for (const char* name : {"a.txt", "c.txt", "d.txt"}) WriteFile(box_ / name, PatternBytes(100));
     const fs::path bad = box_ / "b.txt";  // missing for now
     for (const char* name : {"d.txt", "b.txt", "a.txt", "c.txt"}) Queue(box_ / name);
     g_nElapsedSeconds = 42;
 
+    CountingClock clock(3s);
     TextRecorder status(g_staticStatus);
-    StartWorker(kQuickRetry);
-    ASSERT_TRUE(WaitUntil([&] { return status.States().size() >= 8; }));
+    StartWorker(WorkerSettings{kRetryPause, &clock});
+    ASSERT_TRUE(WaitUntil([&] { return clock.Elapsed() >= 4s; }));
     EXPECT_EQ(g_bRunning.load(), 1);
     EXPECT_EQ(g_nElapsedSeconds.load(), 0);
     EXPECT_TRUE(g_hWorkerThread.IsActive());
@@ -45,10 +50,51 @@ TEST_F(Worker, RetriesABadFileBeforeEachLaterGoodOneAndEndsOnlyWhenItIsDone) {
 
     const auto seen = status.States();
     const std::vector<Text> expectedStart = {StatusText(box_ / "a.txt"), StatusText(bad), StatusText(box_ / "c.txt"),
-                                             StatusText(bad), StatusText(box_ / "d.txt"), StatusText(bad)};
+                                             StatusText(box_ / "d.txt"), StatusText(bad)};
     ASSERT_GT(seen.size(), expectedStart.size());
     EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), seen.begin()));
-    EXPECT_TRUE(std::all_of(seen.begin() + 6, seen.end(), [&](const Text& t) { return t == StatusText(bad); }));
+    EXPECT_TRUE(std::all_of(seen.begin() + 4, seen.end(), [&](const Text& t) { return t == StatusText(bad); }));
+    for (const auto& wait : clock.Waits()) {
+        EXPECT_EQ(wait.entriesLeft, 1);
+        EXPECT_EQ(wait.until - wait.at, kRetryPause);
+    }
+}
+
+// Broken entries sorted first used to cost a second before every good file.
+TEST_F(Worker, TwoBrokenEntriesFirstCostNoPauseWhileThirtyGoodFilesAreDone) {
+    const fs::path broken[] = {box_ / "0-gone.txt", box_ / "0-missing.txt"};
+    for (const auto& path : broken) Queue(path);
+    for (int i = 0; i < 30; ++i) {
+        const fs::path good = box_ / ("good-" + std::to_string(100 + i) + ".txt");
+        WriteFile(good, PatternBytes(64, static_cast<std::uint8_t>(i)));
+        Queue(good);
+    }
+
+    CountingClock clock(5s);
+    StartWorker(WorkerSettings{kRetryPause, &clock});
+    ASSERT_TRUE(WaitUntil([&] { return clock.Elapsed() >= 5s; }));
+    StopWorker();
+    ASSERT_TRUE(JoinWorker(10s));
+
+    EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{broken[0].native(), broken[1].native()}));
+    EXPECT_EQ(ListFolder(box_.root()).size(), 60u);
+    const auto waits = clock.Waits();
+    ASSERT_FALSE(waits.empty());
+    for (std::size_t k = 0; k < waits.size(); ++k) {
+        SCOPED_TRACE(k);
+        // No wait while a good file was left, then one a second for the two.
+        EXPECT_EQ(waits[k].entriesLeft, 2);
+        EXPECT_EQ(waits[k].at, k * std::chrono::duration_cast<RetryClock::Clock::duration>(kRetryPause));
+        EXPECT_EQ(waits[k].until - waits[k].at, kRetryPause);
+    }
+    // Tried once at the start and once after each wait that ran out.
+    const auto retries = static_cast<int>(clock.Elapsed() / kRetryPause);
+    for (const auto& path : broken) {
+        SCOPED_TRACE(path.string());
+        const auto entry = EntryOf(path);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->failures, 1 + retries);
+    }
 }
 
 TEST_F(Worker, TheSamePathQueuedTwiceIsDoneTwiceAndBothEntriesGo) {

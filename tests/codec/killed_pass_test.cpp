@@ -25,15 +25,15 @@ using namespace testing_support;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Two hundred blocks, sparse past a patterned start: costs no disk, and the
-// window's pass keeps the hole but pauses after each block, two seconds in all.
+// Two hundred blocks, sparse but for a patterned start and a few bytes in
+// each block: costs little disk, and the window's pass keeps the holes but
+// pauses after each block, two seconds in all.
 constexpr std::uint64_t kBigFile = 200 * SCRAMBLE_BLOCK_SIZE;
 const Bytes kHead = PatternBytes(1 << 20, 9);
 
 fs::path MakeBigFile(const fs::path& folder) {
     const fs::path source = folder / u8"큰 파일.bin";
-    WriteFile(source, kHead);
-    fs::resize_file(source, kBigFile);
+    WriteStampedSparseFile(source, kBigFile, SCRAMBLE_BLOCK_SIZE, kHead);
     return source;
 }
 

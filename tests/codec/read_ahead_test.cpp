@@ -144,6 +144,67 @@ TEST(ReadAhead, WritesTheBytesAndReportsTheProgressOfOneThread) {
     }
 }
 
+// A stop asked for while the reader is ahead (the ring full) or right behind
+// the writer: not one more request is written, on either path.
+TEST(ReadAhead, AStopEndsThePassWithinOneRequestOnEitherPath) {
+    struct Case {
+        const char* what;
+        bool readAhead;
+        std::chrono::milliseconds writerLag;  // before the stop, so the reader fills the ring
+    };
+    constexpr Case kCases[] = {
+        {"one thread", false, std::chrono::milliseconds{0}},
+        {"reading ahead, the reader close behind", true, std::chrono::milliseconds{0}},
+        {"reading ahead, the ring full", true, std::chrono::milliseconds{50}},
+    };
+    Sandbox box;
+    const fs::path source = box / "big.bin";
+    MakeSource(source, 2 * kReadAheadFrom);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::stop_source stop;
+        class StopAtSecond final : public PassObserver {
+        public:
+            StopAtSecond(std::stop_source& stop, std::chrono::milliseconds lag) : stop_(stop), lag_(lag) {}
+            void BytesDone(std::uint64_t done, std::uint64_t) override {
+                heard.push_back(done);
+                if (heard.size() != 2) return;
+                std::this_thread::sleep_for(lag_);
+                stop_.request_stop();
+            }
+            std::vector<std::uint64_t> heard;
+
+        private:
+            std::stop_source& stop_;
+            std::chrono::milliseconds lag_;
+        } observer(stop, c.writerLag);
+        constexpr std::size_t kRequest = 64 << 10;
+        EXPECT_EQ(Pass(source, box / "big.bin.z8x", kRequest, c.readAhead, &observer, stop.get_token()).error,
+                  PassError::Stopped);
+        EXPECT_EQ(observer.heard, (std::vector<std::uint64_t>{kRequest, 2 * kRequest}));
+        EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"big.bin"});
+    }
+}
+
+// A writer slower than the reader's spin puts the reader to sleep for room in
+// the ring, over and over; every byte still arrives once, in order.
+TEST(ReadAhead, AWriterThatLagsStillGetsEveryByteInOrder) {
+    Sandbox box;
+    const fs::path source = box / "source.bin";
+    MakeSource(source, kReadAheadFrom + 12345);
+    class Lagging final : public PassObserver {
+    public:
+        void BytesDone(std::uint64_t, std::uint64_t) override {
+            if (++requests_ % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds{2});
+        }
+
+    private:
+        std::uint64_t requests_ = 0;
+    } lagging;
+    ASSERT_TRUE(Pass(source, box / "lagging.z8x", 64 << 10, true, &lagging).ok());
+    EXPECT_TRUE(ReadFile(box / "lagging.z8x") == Transformed(ReadFile(source)));
+}
+
 #ifdef __linux__
 // The threads while a pass runs, counted at its first written request.
 std::optional<std::size_t> ThreadsDuringAPass(const fs::path& source, const fs::path& destination) {

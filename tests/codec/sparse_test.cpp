@@ -110,6 +110,65 @@ TEST(Holes, TheWindowsBarStillCountsEveryBlockOfAHole) {
     EXPECT_EQ(blocks.seen, (std::vector<std::uint64_t>{1, 2, 3, 3, 0}));
     EXPECT_TRUE(HoldsTransformOf(box / "hole.bin.z8x", source, Direction::Scramble));
 }
+// The pause after a block makes room after a large write; a block that is
+// all hole wrote nothing, so it is not paused for (5 GiB holding 39 MB of data
+// paused 1.6 s for its holes alone).
+TEST(Holes, OnlyBlocksThatHoldDataArePausedFor) {
+    constexpr std::uint64_t B = SCRAMBLE_BLOCK_SIZE;
+    // File systems keep data in whole pages: stretches start and end on 64 KiB.
+    constexpr std::uint64_t kPage = 64 << 10;
+    constexpr auto down = [](std::uint64_t at) { return at / kPage * kPage; };
+    constexpr auto up = [](std::uint64_t at) { return (at + kPage - 1) / kPage * kPage; };
+    constexpr std::uint64_t kTail = up(3 * B);  // in the last, partial block
+    struct Case {
+        const char* what;
+        Stretch data;
+        std::uint64_t paused;  // of the three whole blocks
+    };
+    constexpr Case cases[] = {
+        {"data at the end only", {kTail, 10}, 0},
+        {"data at the start of the first block", {0, kPage}, 1},
+        {"data at the end of the first block", {down(B) - kPage, kPage}, 1},
+        {"data across the first boundary", {B - kMiB / 2, kMiB}, 2},
+        {"data in the middle of the second block", {down(B + B / 2), kPage}, 1},
+        {"data at the start of the third block", {up(2 * B), kPage}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox box;
+        const fs::path source = box / "disk.img";
+        MakeSparseFile(source, kTail + 10, {c.data, {kTail, 10}});
+        if (AllocatedBytes(source) >= B) GTEST_SKIP() << "this file system keeps no holes";
+        class Pauses final : public PassObserver {
+        public:
+            void Pausing(std::chrono::milliseconds) override { ++count; }
+            std::uint64_t count = 0;
+        } pauses;
+        PassOptions options;
+        options.blockPause = std::chrono::milliseconds{1};
+        options.observer = &pauses;
+        ASSERT_TRUE(RunFilePass(Direction::Scramble, source, box / "disk.img.z8x", options).ok());
+        EXPECT_EQ(pauses.count, c.paused);
+        EXPECT_TRUE(HoldsTransformOf(box / "disk.img.z8x", source, Direction::Scramble));
+    }
+}
 #endif
+
+// A file with no holes is paused for after every whole block.
+TEST(Holes, AFileWithoutHolesIsPausedForAfterEveryWholeBlock) {
+    Sandbox box;
+    const fs::path source = box / "full.bin";
+    WriteFile(source, PatternBytes(2 * SCRAMBLE_BLOCK_SIZE + 5));
+    class Pauses final : public PassObserver {
+    public:
+        void Pausing(std::chrono::milliseconds pause) override { seen.push_back(pause); }
+        std::vector<std::chrono::milliseconds> seen;
+    } pauses;
+    PassOptions options;
+    options.blockPause = std::chrono::milliseconds{1};
+    options.observer = &pauses;
+    ASSERT_TRUE(RunFilePass(Direction::Scramble, source, box / "full.bin.z8x", options).ok());
+    EXPECT_EQ(pauses.seen, (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds{1})));
+}
 
 }  // namespace

@@ -73,8 +73,7 @@ protected:
     // a thousand blocks take ten seconds.
     static constexpr std::uint64_t kLargeBlocks = 1000;
     void MakeLargeFile(const fs::path& path, std::uint64_t size) {
-        WriteFile(path, PatternBytes(1 << 16, 5));
-        fs::resize_file(path, size);
+        testing_support::WriteStampedSparseFile(path, size, SCRAMBLE_BLOCK_SIZE, PatternBytes(1 << 16, 5));
     }
 };
 

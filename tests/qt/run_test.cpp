@@ -144,14 +144,14 @@ TEST_F(RunTest, ElapsedLabelCountsFromOneInEveryRunAndKeepsItsLastValueBetween) 
 }
 
 TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
-    // 1000 blocks; sparse but for a pattern at the start, so it costs no disk.
-    // The hole is kept, not written, but the pass pauses after every block.
+    // 1000 blocks; sparse but for a pattern at the start and a few bytes in
+    // every block, so it costs little disk. The holes are kept, not written,
+    // but the pass pauses after every block, as each holds data.
     constexpr std::uint64_t kSize = 1000 * SCRAMBLE_BLOCK_SIZE;
     static_assert(kSize > SCRAMBLE_BLOCK_SIZE);
     const fs::path big = box_ / "large.bin";
     const Bytes head = PatternBytes(1 << 20, 7);
-    WriteFile(big, head);
-    fs::resize_file(big, kSize);
+    testing_support::WriteStampedSparseFile(big, kSize, SCRAMBLE_BLOCK_SIZE, head);
     const auto stampBefore = fs::last_write_time(big);
     const std::uint64_t allocatedBefore = testing_support::AllocatedBytes(big);
 
@@ -181,10 +181,16 @@ TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
     std::vector<char> chunk(1 << 20);
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     EXPECT_TRUE(std::equal(head.begin(), head.end(), reinterpret_cast<const std::uint8_t*>(chunk.data())));
-    const std::vector<char> zeros(chunk.size(), 0);
     for (std::uint64_t read = chunk.size(); read < 3 * SCRAMBLE_BLOCK_SIZE; read += chunk.size()) {
         ASSERT_TRUE(in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())));
-        ASSERT_EQ(std::memcmp(chunk.data(), zeros.data(), chunk.size()), 0) << "at " << read;
+        // Zeros, but for the head's first bytes stamped at each block's start.
+        std::vector<char> expected(chunk.size(), 0);
+        for (std::uint64_t at = SCRAMBLE_BLOCK_SIZE; at < read + chunk.size(); at += SCRAMBLE_BLOCK_SIZE) {
+            for (std::uint64_t k = 0; k < 64; ++k) {
+                if (at + k >= read && at + k < read + chunk.size()) expected[at + k - read] = static_cast<char>(head[k]);
+            }
+        }
+        ASSERT_EQ(std::memcmp(chunk.data(), expected.data(), chunk.size()), 0) << "at " << read;
     }
 }
 

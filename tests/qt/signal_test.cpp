@@ -81,11 +81,10 @@ TEST(EndFromOutside, EachSignalClosesTheWindowAsCloseDoesAndLeavesNothing) {
         SCOPED_TRACE(name);
         Sandbox box;
         const fs::path big = box / "large.bin";
-        // Sparse: a pattern, then a hole, which the pass keeps but pauses through block by block.
+        // Sparse but for a few bytes a block, which the pass pauses after block by block.
         constexpr std::uint64_t kSize = 1000ull * SCRAMBLE_BLOCK_SIZE;
         const Bytes head = PatternBytes(1 << 20, 3);
-        WriteFile(big, head);
-        fs::resize_file(big, kSize);
+        WriteStampedSparseFile(big, kSize, SCRAMBLE_BLOCK_SIZE, head);
         const auto stamp = fs::last_write_time(big);
 
         const pid_t child = StartProgram(big);

@@ -32,6 +32,21 @@ Sandbox::~Sandbox() {
     std::filesystem::remove_all(root_, ignored);
 }
 
+void WriteStampedSparseFile(const std::filesystem::path& path, std::uint64_t size, std::uint64_t every,
+                            const Bytes& head) {
+    WriteFile(path, head);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        const auto stamp = static_cast<std::streamsize>(std::min<std::size_t>(head.size(), 64));
+        for (std::uint64_t at = every; at + static_cast<std::uint64_t>(stamp) <= size; at += every) {
+            out.seekp(static_cast<std::streamoff>(at));
+            out.write(reinterpret_cast<const char*>(head.data()), stamp);
+        }
+        if (!out) throw std::runtime_error("cannot write " + path.string());
+    }
+    std::filesystem::resize_file(path, size);
+}
+
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

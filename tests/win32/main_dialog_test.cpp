@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 #include "app/window_texts.h"
 #include "batch/worker.h"
@@ -140,6 +141,41 @@ TEST_F(MainDialog, LaterDropsAddEveryPathWhole) {
     PumpPending(hwnd_);
     EXPECT_EQ(g_listFiles.Snapshot(), expected);
     EXPECT_EQ(ListBoxItems(Item(IDC_FILE_LIST)), expected);
+}
+
+// The list keeps only a count (LBS_NODATA): every row must still read as its
+// entry, through a rebuild of many rows, then edits of a few, with the
+// selection kept on the entry it was on.
+TEST_F(MainDialog, ManyRowsAtOnceThenAFewEditsShowExactlyTheQueue) {
+    const HWND list = Item(IDC_FILE_LIST);
+    std::vector<Text> many;
+    for (int i = 0; i < 3000; ++i) many.push_back((box_ / (L"f" + std::to_wstring(100000 + i) + L".txt")).native());
+    g_listFiles.AddStrings(many);
+    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return ::SendMessageW(list, LB_GETCOUNT, 0, 0) == 3000; }));
+    PumpPending(hwnd_);
+    EXPECT_EQ(ListBoxItems(list), g_listFiles.Snapshot());
+
+    const Text chosen = many[1500];
+    ::SendMessageW(list, LB_SETCURSEL, 1500, 0);
+    // A few come and go above and below the selected row: replayed, not rebuilt.
+    for (int i : {2999, 10, 0}) ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(i)->id));
+    g_listFiles.AddString((box_ / L"a.txt").native());
+    g_listFiles.AddString((box_ / L"z.txt").native());
+    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return ::SendMessageW(list, LB_GETCOUNT, 0, 0) == 2999; }));
+    PumpPending(hwnd_);
+    EXPECT_EQ(ListBoxItems(list), g_listFiles.Snapshot());
+    const auto selected = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(ListBoxItems(list)[static_cast<std::size_t>(selected)], chosen);
+
+    // Most go at once: rebuilt, the selection still on its entry.
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(g_listFiles.DeleteEntry(g_listFiles.GetEntry(0)->id));
+    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return ::SendMessageW(list, LB_GETCOUNT, 0, 0) == 1999; }));
+    PumpPending(hwnd_);
+    EXPECT_EQ(ListBoxItems(list), g_listFiles.Snapshot());
+    const auto kept = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(ListBoxItems(list)[static_cast<std::size_t>(kept)], chosen);
 }
 
 TEST_F(MainDialog, StartScramblesTheQueuedFilesBesideThem) {

@@ -1,5 +1,7 @@
 #include "message_pump.h"
 
+#include <oleacc.h>
+
 #include <cwctype>
 
 namespace {
@@ -49,12 +51,21 @@ std::wstring ClassName(HWND window) {
 
 std::vector<std::wstring> ListBoxItems(HWND list) {
     std::vector<std::wstring> items;
+    IAccessible* object = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(list, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&object)))) {
+        return items;
+    }
     const auto count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        std::wstring item(static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, L'\0');
-        item.resize(static_cast<std::size_t>(
-            ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()))));
-        items.push_back(std::move(item));
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = static_cast<LONG>(i + 1);
+        BSTR name = nullptr;
+        const HRESULT got = object->get_accName(child, &name);
+        items.push_back(SUCCEEDED(got) && name ? std::wstring(name, ::SysStringLen(name)) : std::wstring());
+        ::SysFreeString(name);
     }
+    object->Release();
     return items;
 }

@@ -19,4 +19,5 @@ bool PumpUntil(HWND dialog, const std::function<bool()>& done,
 
 std::wstring WindowText(HWND window);
 std::wstring ClassName(HWND window);
+// The rows as a screen reader reads them (the list keeps no text of its own).
 std::vector<std::wstring> ListBoxItems(HWND list);

@@ -54,8 +54,7 @@ std::wstring MenuText(HMENU menu, UINT id) {
 bool MenuEnabled(HMENU menu, UINT id) { return !(::GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)); }
 
 void MakeLargeFile(const fs::path& path, std::uint64_t size) {
-    WriteFile(path, PatternBytes(1 << 16, 5));
-    fs::resize_file(path, size);
+    WriteStampedSparseFile(path, size, SCRAMBLE_BLOCK_SIZE, PatternBytes(1 << 16, 5));
 }
 
 // What the taskbar button was told, in order.

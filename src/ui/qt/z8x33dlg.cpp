@@ -238,9 +238,7 @@ int CZ8X33Dlg::OnDropFiles(const QMimeData* hDropInfo) { return AddPaths(LocalPa
 
 TextHeight CZ8X33Dlg::NoteHeights() const {
     std::array<const QLabel*, kLayoutControls> notes{};
-    for (const std::size_t note : {std::size_t{kHintBox}, std::size_t{kRuleBox}, std::size_t{kNoteBox}}) {
-        notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
-    }
+    for (const std::size_t note : kNoteBoxes) notes[note] = qobject_cast<const QLabel*>(m_controls[note]);
     return NoteHeightsOf(notes);
 }
 

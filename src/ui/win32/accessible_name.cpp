@@ -12,6 +12,8 @@ constexpr UINT_PTR kSubclassId = 0xACC;
 struct Naming {
     std::wstring name;
     std::function<std::wstring(long)> describe;
+    // For a list that keeps no text of its own (LBS_NODATA).
+    std::function<std::wstring(long)> nameChild;
 };
 
 HRESULT ReturnString(const std::wstring& text, BSTR* out) {
@@ -63,6 +65,10 @@ public:
     // IAccessible: the two we answer
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (child.vt == VT_I4 && child.lVal == CHILDID_SELF) return ReturnString(naming_->name, name);
+        if (child.vt == VT_I4 && naming_->nameChild) {
+            const std::wstring text = naming_->nameChild(child.lVal);
+            if (!text.empty()) return ReturnString(text, name);
+        }
         return inner_->get_accName(child, name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
@@ -138,6 +144,7 @@ LRESULT CALLBACK NamingProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
         // What the callback reads goes with the window; a client that still
         // holds the object then gets the system's answers.
         (*naming)->describe = nullptr;
+        (*naming)->nameChild = nullptr;
         const std::unique_ptr<SharedNaming> done(naming);
     }
     return ::DefSubclassProc(control, message, wParam, lParam);
@@ -145,8 +152,10 @@ LRESULT CALLBACK NamingProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void SetAccessibleName(HWND control, std::wstring name, std::function<std::wstring(long child)> describe) {
-    auto naming = std::make_unique<SharedNaming>(std::make_shared<Naming>(Naming{std::move(name), std::move(describe)}));
+void SetAccessibleName(HWND control, std::wstring name, std::function<std::wstring(long child)> describe,
+                       std::function<std::wstring(long child)> nameChild) {
+    auto naming = std::make_unique<SharedNaming>(
+        std::make_shared<Naming>(Naming{std::move(name), std::move(describe), std::move(nameChild)}));
     if (::SetWindowSubclass(control, NamingProc, kSubclassId, reinterpret_cast<DWORD_PTR>(naming.get()))) {
         naming.release();  // freed at WM_NCDESTROY
     }

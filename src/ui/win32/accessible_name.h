@@ -13,4 +13,5 @@
 
 // `describe` gets a child's id (a list row + 1) and gives its description;
 // empty for none. Holds until the control's window is destroyed.
-void SetAccessibleName(HWND control, std::wstring name, std::function<std::wstring(long child)> describe = {});
+void SetAccessibleName(HWND control, std::wstring name, std::function<std::wstring(long child)> describe = {},
+                       std::function<std::wstring(long child)> nameChild = {});

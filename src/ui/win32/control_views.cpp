@@ -49,9 +49,9 @@ const CListBox::Entry* ListBoxView::EntryAt(int row) const {
 
 namespace {
 
-// Above this many rows coming or going at once, the list is filled anew: each
-// native deletion moves every row below it, and a batch of new rows is
-// cheaper in one go with the storage reserved up front.
+// Above this many rows coming or going at once, the list is set anew to its
+// count in one message: each native insertion or deletion is a message of its
+// own (under Wine, 100,000 inserts took about 20 s).
 constexpr std::size_t kRebuildAbove = 256;
 
 std::vector<CListBox::RowKey> KeysOf(const std::vector<CListBox::Entry>& entries) {
@@ -210,9 +210,8 @@ void ListBoxView::RemoveRows(std::size_t row, std::size_t count) {
 }
 
 void ListBoxView::InsertRows(std::size_t row, std::vector<CListBox::Entry> entries) {
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        ::SendMessageW(control(), LB_INSERTSTRING, row + k, reinterpret_cast<LPARAM>(entries[k].text.c_str()));
-    }
+    // A no-data list takes no text: the row is only a place, drawn from entries_.
+    for (std::size_t k = 0; k < entries.size(); ++k) ::SendMessageW(control(), LB_INSERTSTRING, row + k, 0);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(row), std::make_move_iterator(entries.begin()),
                     std::make_move_iterator(entries.end()));
 }
@@ -229,11 +228,9 @@ void ListBoxView::Rebuild(std::vector<CListBox::Entry> entries) {
 
     const RedrawOff redrawOff(control());
     ::SendMessageW(control(), LB_RESETCONTENT, 0, 0);
-    std::size_t characters = 0;
-    for (const auto& entry : entries) characters += entry.text.size() + 1;
-    ::SendMessageW(control(), LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(characters * sizeof(wchar_t)));
-    entries_.clear();
-    InsertRows(0, std::move(entries));
+    entries_ = std::move(entries);
+    // A no-data list: every row at once, whatever their number.
+    ::SendMessageW(control(), LB_SETCOUNT, entries_.size(), 0);
 
     LRESULT newSelected = -1;
     LRESULT newTop = oldTop;

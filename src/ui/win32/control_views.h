@@ -56,9 +56,10 @@ private:
     RefreshPacing pacing_;
 };
 
-// Shows exactly the shared list's order: entries are inserted by index, so the
-// native list's own sorting (LBS_SORT) never comes into play. The dialog draws
-// the rows (owner_draw.h) from the entries kept here.
+// Shows exactly the shared list's order in a no-data list (LBS_NODATA): the
+// native list holds only the rows' count and selection; the dialog draws the
+// rows (owner_draw.h), and names them to screen readers, from the entries kept
+// here.
 //
 // A refresh replays the list's changes since the last one (or, when the view
 // fell too far behind, compares identities with every row; controls/row_edits.h)
@@ -84,8 +85,7 @@ private:
     std::vector<CListBox::Entry> EntriesOf(const std::vector<CListBox::RowKey>& keys) const;
     void RemoveRows(std::size_t row, std::size_t count);
     void InsertRows(std::size_t row, std::vector<CListBox::Entry> entries);
-    // Every row anew, when that is cheaper than the edits: the native list
-    // moves all rows below one it deletes.
+    // Every row anew, when that is cheaper than the edits: one LB_SETCOUNT.
     void Rebuild(std::vector<CListBox::Entry> entries);
     void RedrawRow(std::size_t row);
 

@@ -139,10 +139,17 @@ BOOL CZ8X33Dlg::OnInitDialog() {
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
     }
     SubclassFocusStops();
-    SetAccessibleName(list, TextFromUtf8(Tr(kListAccessibleNameUtf8)), [this](long child) {
-        const auto entry = EntryAt(static_cast<int>(child) - 1);
-        return entry ? RowLookOf(*entry).description : std::wstring();
-    });
+    SetAccessibleName(
+        list, TextFromUtf8(Tr(kListAccessibleNameUtf8)),
+        [this](long child) {
+            const auto entry = EntryAt(static_cast<int>(child) - 1);
+            return entry ? RowLookOf(*entry).description : std::wstring();
+        },
+        // The list keeps no text (LBS_NODATA): a row reads as its full path.
+        [this](long child) {
+            const auto entry = EntryAt(static_cast<int>(child) - 1);
+            return entry ? entry->text : std::wstring();
+        });
     SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), TextFromUtf8(Tr(kProgressAccessibleNameUtf8)));
     CreateTooltips();
     m_fit.Start(m_hWnd);
