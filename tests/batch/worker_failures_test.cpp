@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "batch/scramble_file.h"
@@ -53,7 +54,7 @@ TEST_F(WorkerFailures, AnAttemptThatThrowsLeavesItsEntryWithAReasonAndTheRunGoes
             if (c.outOfMemory) throw std::bad_alloc();
             throw std::runtime_error("a view failed");
         });
-        // Long enough a pause to look at the entry before it is tried again.
+        // Long enough a wait to look at the entry before it is tried again.
         StartWorker(WorkerSettings{std::chrono::milliseconds(500)});
         ASSERT_TRUE(WaitUntil([&] {
             const auto entry = EntryOf(bad);
@@ -63,7 +64,8 @@ TEST_F(WorkerFailures, AnAttemptThatThrowsLeavesItsEntryWithAReasonAndTheRunGoes
         ASSERT_TRUE(waiting);
         EXPECT_EQ(waiting->failures, 1);
         EXPECT_EQ(waiting->reason, WaitReasonText(c.reason));
-        EXPECT_FALSE(g_listFiles.InHand().has_value());
+        // Its hold was released: the worker may be on the next file, not on it.
+        EXPECT_NE(g_listFiles.InHand(), std::optional<CListBox::EntryId>(waiting->id));
         // The next file, then the one that failed tried again: both done.
         ASSERT_TRUE(JoinWorker(10s));
         g_staticStatus.Unbind();
