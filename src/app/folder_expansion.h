@@ -3,30 +3,35 @@
 // line's walk rules (walk/folder_walk.h): links met inside and pending files
 // are left out, FIFOs, sockets, devices and unreadable folders are queued so
 // that their entries say why. A folder's files join the queue only once it is
-// walked in full, so a run never takes up what it writes there.
+// walked in full, so a run never takes up what it writes there; a file
+// already queued (the same file, by identity) or written by this program is
+// not queued again.
 //
-// Threads: Add, Stop and Busy run on the UI thread. The walk runs on the
-// expansion's own thread and reaches the window only through the shared
-// controls: the queue, and the status line, which counts the files found.
+// Threads: Add, Stop and Busy run on the UI thread. The walk runs on a thread
+// of its own and reaches the window only through the shared controls: the
+// queue, and the status line, which counts the files found. A stopped walk
+// touches neither again. A walk stuck in a folder listing that never returns
+// (a dead network mount) is left to itself: it owns its state, so neither a
+// new walk nor the window's end waits for it.
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <stop_token>
+#include <memory>
 #include <thread>
 #include <vector>
 
-#include "text/text.h"
 #include "walk/folder_walk.h"
+
+// How long the window's end waits for a stopped walk before leaving it.
+inline constexpr std::chrono::milliseconds kWalkStopBound{500};
 
 class FolderExpansion {
 public:
     using Walker = std::function<bool(const std::filesystem::path&, const FoundSink&)>;
 
     explicit FolderExpansion(Walker walk = WalkUnder);
-    // Stops the walk and waits for its thread.
+    // Stops the walk and waits for its thread, at most kWalkStopBound.
     ~FolderExpansion();
     FolderExpansion(const FolderExpansion&) = delete;
     FolderExpansion& operator=(const FolderExpansion&) = delete;
@@ -38,20 +43,13 @@ public:
     // True while folders are walked or their files queued.
     bool Busy() const;
 
+    struct State;  // one walk thread's, shared with it
+
 private:
-    void Run(const std::stop_token& stop);
-    void Expand(const std::stop_token& stop, const std::filesystem::path& folder);
-    void ShowFound(bool now);
+    // Ends the slot's thread: joined once it has left, left to itself when stuck.
+    void Retire(std::chrono::milliseconds bound);
 
     Walker walk_;
-    mutable std::mutex mutex_;
-    std::deque<std::filesystem::path> folders_;  // under mutex_
-    bool running_ = false;                       // under mutex_
-    // The walk's thread alone.
-    int found_ = 0;
-    Text statusBefore_;
-    Text statusShown_;
-    std::chrono::steady_clock::time_point shownAt_;
-    // Last: it goes first, so the walk ends before the state it uses.
-    std::jthread thread_;
+    std::shared_ptr<State> state_;
+    std::thread thread_;
 };

@@ -4,6 +4,7 @@
 #include "app/full_path.h"
 #include "app/notice_texts.h"
 #include "app/queue_batch.h"
+#include "batch/written_files.h"
 #include "controls/shared_controls.h"
 
 MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation,
@@ -12,7 +13,10 @@ MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, LocationOpene
 
 void MainDialogPresenter::Start() {
     if (closing_) return;
-    if (!runAsked_) tally_ = {};
+    if (!runAsked_) {
+        tally_ = {};
+        ForgetWritten();
+    }
     if (g_listFiles.GetCount() > 0) {
         runAsked_ = true;
         StartRunning();
@@ -25,6 +29,8 @@ void MainDialogPresenter::Start() {
 // False when a worker already runs (one started some other way included).
 bool MainDialogPresenter::StartRunning() {
     if (g_hWorkerThread.IsActive()) return false;
+    // A worker that ended since the last tick: its files count before the next one resets them.
+    CollectWorker();
     StartWorker();
     workerStarted_ = true;
     return true;
@@ -53,11 +59,7 @@ void MainDialogPresenter::Tick() {
 
 void MainDialogPresenter::WatchRun() {
     if (!runAsked_ || g_hWorkerThread.IsActive()) return;
-    if (workerStarted_) {
-        workerStarted_ = false;
-        tally_.files += g_nFilesDone.load();
-        tally_.seconds += g_nElapsedSeconds.load();
-    }
+    CollectWorker();
     const int queued = g_listFiles.GetCount();
     // The worker emptied the queue before a walk gave it more: the run goes on.
     if (waitingForWalk_ && queued > 0) {
@@ -74,6 +76,13 @@ void MainDialogPresenter::WatchRun() {
     waitingForWalk_ = false;
     ShowRunEnd(queued);
     if (const auto notice = RunEndNotice(tally_, queued, expansion_.Busy(), window_.IsActive())) window_.Notify(*notice);
+}
+
+void MainDialogPresenter::CollectWorker() {
+    if (!workerStarted_) return;
+    workerStarted_ = false;
+    tally_.files += g_nFilesDone.load();
+    tally_.seconds += g_nElapsedSeconds.load();
 }
 
 // The line would otherwise still say the last file is in progress.

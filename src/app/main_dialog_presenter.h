@@ -99,6 +99,8 @@ public:
 private:
     void WatchRun();
     bool StartRunning();
+    // Adds an ended worker's files and seconds to the run's tally, once.
+    void CollectWorker();
     void ShowRunEnd(int queued);
 
     MainDialogWindow& window_;

@@ -14,3 +14,7 @@ Text RunFinishedText(int files, int seconds) {
                                        static_cast<unsigned long>(files < 0 ? 0 : files),
                                        {std::to_string(files), std::to_string(seconds)}));
 }
+
+Text HandlerFailedText(bool outOfMemory) {
+    return TextFromUtf8(outOfMemory ? Tr("메모리가 부족합니다") : Tr("예기치 않은 오류가 발생했습니다"));
+}

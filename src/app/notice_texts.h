@@ -7,3 +7,5 @@
 Text FindingFilesText(int found);
 // The desktop notification at a run's end: "변환을 마쳤습니다: N개 파일, M초".
 Text RunFinishedText(int files, int seconds);
+// The status line when one of the window's own handlers failed.
+Text HandlerFailedText(bool outOfMemory);

@@ -21,8 +21,10 @@ constexpr const char* kInProgressUtf8 = TrNoop("%s파일 진행중");  // "%s: f
 class TrashSetAside {
 public:
     std::error_code SetAside(const std::filesystem::path& replaced) {
-        (void)z8x::platform::HoldName(replaced, hold_);
-        const std::error_code ec = z8x::platform::MoveToTrash(replaced);
+        std::error_code ec = z8x::platform::HoldName(replaced, hold_);
+        // Without the hold it could not come back from the trash should the
+        // new file fail: it stays where it is, and the pass fails.
+        if (!ec) ec = z8x::platform::MoveToTrash(replaced);
         // Gone meanwhile: there is nothing left to keep.
         if (ec == std::errc::no_such_file_or_directory) return {};
         return ec;

@@ -133,6 +133,7 @@ Text WaitReasonText(WaitReason reason) {
         case WaitReason::ReservedDeviceName: utf8 = TrNoop("Windows에서 쓸 수 없는 장치 이름입니다"); break;
         case WaitReason::NameEndsInDotOrSpace: utf8 = TrNoop("이름이 점이나 공백으로 끝납니다"); break;
         case WaitReason::NotOnDisk: utf8 = TrNoop("디스크에 기록하지 못했습니다"); break;
+        case WaitReason::Unexpected: utf8 = TrNoop("예기치 않은 오류가 발생했습니다"); break;
     }
     return TextFromUtf8(Tr(utf8));
 }

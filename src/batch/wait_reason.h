@@ -31,6 +31,7 @@ enum class WaitReason {
     ReservedDeviceName,
     NameEndsInDotOrSpace,
     NotOnDisk,        // the new file or its name could not be made durable
+    Unexpected,       // the attempt ended in an error the program did not foresee
 };
 
 // None for a pass that was done or stopped: neither is a failure of the file.

@@ -6,8 +6,11 @@
 #include "batch/retry_schedule.h"
 #include "batch/wait_reason.h"
 #include "codec/names.h"
+#include "batch/file_system_clash.h"
 #include "batch/scramble_file.h"
 #include "batch/worker_commits.h"
+#include "batch/worker_guard.h"
+#include "batch/written_files.h"
 #include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};
@@ -90,7 +93,7 @@ bool ClashesWithQueue(const std::filesystem::path& path) {
 }
 
 Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry, WorkerCommits& commits) {
-    if (ClashesWithQueue(entry.text)) {
+    if (ClashesWithQueue(entry.text) || ClashesOnFileSystem(entry.text)) {
         g_listFiles.NoteFailure(entry.id, WaitReasonText(WaitReason::QueuedNameClash));
         return Attempt{};
     }
@@ -105,6 +108,7 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry, Work
     const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why, batch)
                                                  : ScrambleFile(path, fileStop.get_token(), &why, batch);
     const bool removed = g_listFiles.ReleaseInHand();
+    if (done == 1) NoteWritten(DestinationOf(path));
     if (done != 1 && !removed) {
         if (const auto reason = WaitReasonOf(why, path)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
     }
@@ -124,7 +128,8 @@ PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule
         if (!entry) break;
         if (commits.Holds(entry->id) || !schedule.Due(entry->id, clock.Now())) continue;
         commits.CompleteIfDue();
-        const Attempt attempt = TryEntry(stop, *entry, commits);
+        Attempt attempt;
+        RunGuarded(entry->id, [&] { attempt = TryEntry(stop, *entry, commits); });
         if (attempt.done) {
             commits.Joined(entry->id);
             commits.CompleteIfDue();
@@ -192,7 +197,10 @@ bool WorkerHandle::Start(const WorkerSettings& settings) {
     if (thread_.joinable()) thread_.join();  // ended already: returns at once
     active_ = true;
     thread_ = std::jthread([this, settings](std::stop_token stop) {
-        WorkerThreadProc(stop, settings);
+        if (!RunThreadGuarded([&] { WorkerThreadProc(stop, settings); })) {
+            g_runProgress.Set({});
+            g_bRunning = 0;
+        }
         std::lock_guard done(mutex_);
         active_ = false;
         finished_.notify_all();

@@ -94,11 +94,12 @@ void ReportPass(const PassResult& result, const Target& source, const fs::path& 
 
 }  // namespace
 
-void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter, CommitBatch& batch) {
+std::optional<fs::path> WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter,
+                                    CommitBatch& batch) {
     const auto destination = Destination(source, direction, reporter);
-    if (!destination) return;
+    if (!destination) return std::nullopt;
     const Write write = MayWrite(source, *destination, force, reporter);
-    if (write == Write::Skip) return;
+    if (write == Write::Skip) return std::nullopt;
 
     std::stop_source stop;
     CliObserver observer(reporter.Progress(source.display), stop);
@@ -123,4 +124,6 @@ void WriteBeside(const Target& source, Direction direction, bool force, Reporter
         result = RunFilePass(direction, source.path, *destination, pass);
     }
     ReportPass(result, source, *destination, reporter);
+    if (!result.ok()) return std::nullopt;
+    return destination;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // One file scrambled or restored into a file beside it, by the shared file pass.
 
+#include <filesystem>
+#include <optional>
+
 #include "codec/scramble.h"
 #include "target.h"
 #include "reporter.h"
@@ -9,5 +12,7 @@ class CommitBatch;
 
 // Existing files are replaced only with `force` or when the user says yes.
 // The file joins `batch`: it is named, and its failure (if any) said, when
-// the batch completes.
-void WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter, CommitBatch& batch);
+// the batch completes. Returns the file it writes, none when the pass failed
+// or was not made.
+std::optional<std::filesystem::path> WriteBeside(const Target& source, Direction direction, bool force,
+                                                 Reporter& reporter, CommitBatch& batch);

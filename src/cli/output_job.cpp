@@ -48,7 +48,7 @@ void OutputJob::File(const Target& source, Direction direction) {
         z8x::platform::FileId id;
         bool regular = false;
         if (auto ec = file.Identify(id, regular)) return reporter_.Fail(source.display, Reason(ec));
-        if (IsTheOutput(id)) return reporter_.Fail(source.display, kInputIsOutput);
+        if (IsTheOutput(id)) return reporter_.Fail(source.display, Tr(kInputIsOutput));
         std::uint64_t size = 0;
         if (auto ec = file.Size(size)) return reporter_.Fail(source.display, Reason(ec));
         if (EmptyTwinOfSomething(source, direction, size)) return;

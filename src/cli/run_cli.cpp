@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "beside_job.h"
 #include "codec/commit_batch.h"
@@ -13,6 +14,7 @@
 #include "output_job.h"
 #include "platform/folder_listing.h"
 #include "reporter.h"
+#include "walk_clashes.h"
 #include "i18n/translate.h"
 
 namespace fs = std::filesystem;
@@ -47,20 +49,46 @@ public:
 
 private:
     void Folder(const Target& folder) {
-        for (const Found& found : FindUnder(folder.path)) {
+        std::vector<Found> found = FindUnder(folder.path);
+        // What this run did or wrote is not taken up again (-r E E).
+        std::erase_if(found, [this](const Found& one) { return one.kind == Found::Kind::File && done_.Handled(one.path); });
+        const std::vector<bool> clashes = Clashes(found);
+        for (std::size_t i = 0; i < found.size(); ++i) {
             if (Over()) return;
-            const Target target{DisplayName(found.path), found.path};
-            switch (found.kind) {
+            const Target target{DisplayName(found[i].path), found[i].path};
+            if (clashes[i]) {
+                reporter_.Fail(target.display, Tr("another file found here is its twin on this file system; neither is written"));
+                continue;
+            }
+            switch (found[i].kind) {
                 case Found::Kind::File: File(target); break;
                 case Found::Kind::Link: reporter_.Note(target.display, Tr("symbolic link; left out")); break;
-                case Found::Kind::Unusable: reporter_.Fail(target.display, Reason(found.why)); break;
+                case Found::Kind::Unusable: reporter_.Fail(target.display, Reason(found[i].why)); break;
             }
         }
     }
 
+    Direction DirectionOf(const fs::path& path) const {
+        return options_.direction.value_or(HasScrambledExtension(path) ? Direction::Restore : Direction::Scramble);
+    }
+
+    // Files that -f would write one over another, decided by the file system
+    // (names in another letter case included): neither is written. Without
+    // -f neither replaces the other anyway, and each says so.
+    std::vector<bool> Clashes(const std::vector<Found>& found) const {
+        std::vector<fs::path> files;
+        for (const Found& one : found) files.push_back(one.kind == Found::Kind::File ? one.path : fs::path());
+        if (options_.toStdout || !options_.force) return std::vector<bool>(files.size(), false);
+        return FindWalkClashes(files, [this](const fs::path& path) -> std::optional<fs::path> {
+            if (path.empty()) return std::nullopt;
+            if (DirectionOf(path) == Direction::Scramble) return ScrambledName(path);
+            if (!HasScrambledExtension(path)) return std::nullopt;
+            return RestoredName(path);
+        });
+    }
+
     void File(const Target& target) {
-        const Direction direction = options_.direction.value_or(
-            HasScrambledExtension(target.path) ? Direction::Restore : Direction::Scramble);
+        const Direction direction = DirectionOf(target.path);
         if (options_.toStdout) return output_.File(target, direction);
         if (reporter_.CanAsk() && !options_.force) {
             // A question may come, and must not wait with interrupts held:
@@ -68,7 +96,9 @@ private:
             batch_.Complete();
             holding_.reset();
         }
-        WriteBeside(target, direction, options_.force, reporter_, batch_);
+        if (auto written = WriteBeside(target, direction, options_.force, reporter_, batch_)) {
+            done_.Done(target.path, *written);
+        }
         // Files waiting in the batch are unnamed, or named pending files that
         // a signal's default end would leave: an interrupt ends the run instead.
         if (batch_.empty()) {
@@ -81,6 +111,7 @@ private:
     const CliOptions& options_;
     Reporter reporter_;
     OutputJob output_;
+    RunFiles done_;
     std::optional<DeferInterrupts> holding_;
     // Goes before the hold on interrupts: what it drops is gone by then.
     CommitBatch batch_;

@@ -199,6 +199,15 @@ PassResult CopyTransformed(File& source, File& sink, std::uint64_t size, ChunkFe
     return {};
 }
 
+// A lock keeps no one from writing the source in place at the same length
+// (on POSIX it binds only those who ask for it): its times tell.
+PassResult CheckUnchanged(const File& source, const File::ChangeMarks& atOpen) {
+    File::ChangeMarks now;
+    if (auto ec = source.ReadChangeMarks(now)) return Fail(PassError::Read, ec);
+    if (now != atOpen) return Fail(PassError::SourceChanged);
+    return {};
+}
+
 PassResult CommitFailure(PassError error, std::error_code ec) {
     return Fail(ec == z8x::platform::FileError::NotOnDisk ? PassError::NotOnDisk : error, ec);
 }
@@ -298,6 +307,8 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     File in;
     z8x::platform::SourceStamp stamp;
     if (auto ec = z8x::platform::OpenSourceExclusive(source, in, &stamp)) return Fail(PassError::SourceOpen, ec);
+    File::ChangeMarks marks;
+    if (auto ec = in.ReadChangeMarks(marks)) return Fail(PassError::SourceOpen, ec);
     File heldDestination;
     bool destinationExists = false;
     if (auto refused = CheckDestination(destination, options, heldDestination, destinationExists); !refused.ok()) {
@@ -314,6 +325,7 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
 
     observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
     PassResult result = CopyTransformed(in, out.file(), size, feed, options, observer);
+    if (result.ok()) result = CheckUnchanged(in, marks);
     FinishedPass finished{std::move(out), std::move(heldDestination), destinationExists, destination, options};
     finished.options.observer = nullptr;
     finished.options.stop = {};

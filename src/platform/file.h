@@ -73,6 +73,16 @@ public:
     // there is nothing to do.
     void AllowHoles() noexcept;
 
+    // What changes when anyone writes the file, even in place and at the
+    // same length: its size and its modification and change times.
+    struct ChangeMarks {
+        std::uint64_t size = 0;
+        std::int64_t writeTime = 0, writeNanoseconds = 0;
+        std::int64_t changeTime = 0, changeNanoseconds = 0;
+        friend bool operator==(const ChangeMarks&, const ChangeMarks&) = default;
+    };
+    std::error_code ReadChangeMarks(ChangeMarks& marks) const noexcept;
+
     // `regular` tells whether it is a regular file (only those grow without end).
     std::error_code Identify(FileId& id, bool& regular) const noexcept;
     // For a hold from HoldName: gives what it holds the name `path` again,

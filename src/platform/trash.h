@@ -8,7 +8,9 @@
 
 namespace z8x::platform {
 
-// Moves `path` to the trash. operation_not_supported when no trash can take
+// Moves `path` to the trash; a symbolic link, not what it leads to (on
+// Windows, where the Recycle Bin would take what it leads to, the link is
+// removed: it holds no data). operation_not_supported when no trash can take
 // it there (a mount without a trash folder, a network or removable drive);
 // no_such_file_or_directory when there is nothing at `path`.
 std::error_code MoveToTrash(const std::filesystem::path& path) noexcept;

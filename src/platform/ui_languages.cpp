@@ -15,6 +15,12 @@ std::string LanguageOfLocale(std::string_view locale) {
 
 std::vector<std::string> LanguagesFromLocaleVariables(std::string_view language, std::string_view lcAll,
                                                       std::string_view lcMessages, std::string_view lang) {
+    // The locale set to C itself: scripts ask for the source texts so, whatever LANGUAGE says.
+    for (const std::string_view locale : {lcAll, lcMessages, lang}) {
+        if (locale.empty()) continue;
+        if (locale == "C" || locale == "POSIX") return {"C"};
+        break;
+    }
     std::vector<std::string> languages;
     while (!language.empty()) {
         const auto colon = language.find(':');

@@ -13,9 +13,11 @@ namespace z8x::platform {
 // interface languages (GetUserPreferredUILanguages).
 std::vector<std::string> PreferredUiLanguages();
 
-// The POSIX rule on the four variables' values (empty when unset). Unlike
-// gettext, LANGUAGE counts even where the locale is C, so `LANGUAGE=en`
-// works on a machine with no locales made.
+// The POSIX rule on the four variables' values (empty when unset). As in
+// gettext, a locale set to "C" or "POSIX" (LC_ALL=C) gives the source texts
+// whatever LANGUAGE says; "C.UTF-8" does not. Unlike gettext, LANGUAGE counts
+// where no locale variable is set at all, so `LANGUAGE=ko` works on a machine
+// with no locales made.
 std::vector<std::string> LanguagesFromLocaleVariables(std::string_view language, std::string_view lcAll,
                                                       std::string_view lcMessages, std::string_view lang);
 

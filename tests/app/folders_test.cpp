@@ -217,6 +217,57 @@ TEST_F(Folders, AWorkerStoppedWithEntriesLeftIsNotStartedAgainNorTold) {
     EXPECT_NE(g_staticStatus.GetWindowText().find(TextFromUtf8("missing.txt")), Text::npos);
 }
 
+// Start again before the timer saw the last run end: the notification counts
+// the files of both workers.
+TEST_F(Folders, AStartWithinASecondOfARunsEndKeepsItsFilesInTheCount) {
+    Write(box_ / "a.txt");
+    Write(box_ / "b.txt");
+    window_.active = false;
+    MainDialogPresenter presenter(window_, nullptr);
+    presenter.Queue({(box_ / "a.txt").native()});
+    presenter.Start();
+    ASSERT_TRUE(JoinWorker(10s));
+    presenter.Queue({(box_ / "b.txt").native()});
+    presenter.Start();
+    ASSERT_TRUE(JoinWorker(10s));
+    presenter.Tick();
+    ASSERT_EQ(window_.notices.size(), 1u);
+    const Text& notice = window_.notices.front();
+    const Text prefix = RunFinishedText(2, 0).substr(0, RunFinishedText(2, 0).size() - TextFromUtf8("0초").size());
+    EXPECT_EQ(notice.rfind(prefix, 0), 0u) << fs::path(notice).string();
+}
+
+// A file is queued once, by identity: a folder dropped twice, with one of its
+// own files, or under another name of the same folder.
+TEST_F(Folders, AFolderDroppedTwiceOrWithItsOwnFilesGivesEachFileOneEntry) {
+    const fs::path top = box_ / "top";
+    Write(top / "a.txt");
+    Write(top / "sub" / "b.txt");
+    MainDialogPresenter presenter(window_, nullptr);
+    presenter.Queue({top.native(), (top / "a.txt").native(), top.native()});
+    ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
+    presenter.Queue({(top / "sub" / ".." / "").native()});
+    ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
+    EXPECT_EQ(g_listFiles.Snapshot(), Sorted({top / "a.txt", top / "sub" / "b.txt"}));
+}
+
+// The folder dropped again during its run: the twins the run wrote there
+// are not taken up (they would clash with their originals for good).
+TEST_F(Folders, AFolderDroppedAgainDuringItsRunDoesNotQueueTheTwinsTheRunWrote) {
+    const fs::path top = box_ / "top";
+    Write(top / "a.txt");
+    Write(top / "old.txt.z8x");
+    MainDialogPresenter presenter(window_, nullptr);
+    presenter.Queue({(top / "a.txt").native()});
+    presenter.Start();
+    ASSERT_TRUE(JoinWorker(10s));
+    ASSERT_TRUE(fs::exists(top / "a.txt.z8x"));
+    presenter.Queue({top.native()});
+    ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
+    EXPECT_EQ(g_listFiles.Snapshot(), Sorted({top / "a.txt", top / "old.txt.z8x"}));
+    g_listFiles.ResetContent();
+}
+
 TEST(RunEndNotice, OnlyAnEmptiedQueueWithTheWindowElsewhereIsTold) {
     constexpr struct {
         const char* name;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <stop_token>
+#include <thread>
 
 #include "codec/names.h"
 #include "batch/scramble_file.h"
@@ -201,12 +202,21 @@ TEST(FilePass, ASourceThatGrowsOrShrinksDuringThePassGivesZero) {
     const Case cases[] = {
         {"grows", [](const fs::path& p) { std::ofstream(p, std::ios::app | std::ios::binary) << "more"; }},
         {"shrinks", [](const fs::path& p) { fs::resize_file(p, 1000); }},
+        // An editor's in-place save, or a program writing into its own file.
+        {"rewritten in place, same length",
+         [](const fs::path& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(10);
+             f << "edited";
+         }},
     };
     for (const auto& [what, change] : cases) {
         SCOPED_TRACE(what);
         Sandbox box;
         const fs::path source = box / "moving.bin";
         WriteFile(source, PatternBytes(3 << 20));
+        // File times tick coarsely (a few ms): the change must fall in a later tick than the writing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         bool changed = false;
         OnBytes changeOnce([&](std::uint64_t) {
             if (!std::exchange(changed, true)) change(source);

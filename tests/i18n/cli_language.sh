@@ -42,7 +42,9 @@ if [ -z "$emulator" ]; then
   run LANG=ko_KR.UTF-8 -- missing-file
   expect "LANG=ko_KR.UTF-8" 1 err "그런 파일이나 폴더가 없습니다"
   run LANGUAGE=ko LC_ALL=C -- missing-file
-  expect "LANGUAGE=ko in the C locale" 1 err "그런 파일이나 폴더가 없습니다"
+  expect "LANGUAGE=ko in the C locale: the source texts, as gettext gives them" 1 err "z8x33-cli: missing-file: no such file or directory"
+  run LANGUAGE=ko LC_ALL=C.UTF-8 -- missing-file
+  expect "LANGUAGE=ko with C.UTF-8" 1 err "그런 파일이나 폴더가 없습니다"
   run LC_ALL=C -- missing-file
   expect "C locale" 1 err "z8x33-cli: missing-file: no such file or directory"
   run LANGUAGE=de -- missing-file
@@ -62,5 +64,14 @@ run $korean -- --help
 expect "--help, Korean" 0 out "사용법: z8x33-cli [옵션]... 파일..."
 run $english -- --help
 expect "--help, English" 0 out "Usage: z8x33-cli [OPTION]... FILE..."
+# Refusals worded by the command line itself, not by the system.
+printf 'mine' >kept.txt
+printf 'twin' >kept.txt.z8x
+run $korean -- kept.txt
+expect "not replaced, Korean" 1 err "kept.txt.z8x: 이미 있어서 바꾸지 않았습니다 (바꾸려면 -f를 쓰세요)"
+if [ -z "$emulator" ]; then
+  run $korean -- -c out
+  expect "input is output, Korean" 1 err "out: 입력 파일이 출력 파일과 같습니다"
+fi
 [ "$failed" = 0 ] && echo "the command line speaks Korean and English"
 exit "$failed"

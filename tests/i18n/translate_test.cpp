@@ -191,13 +191,17 @@ struct LocaleCase {
 };
 
 TEST(UiLanguagesTest, LocaleVariablesAsGettextReadsThem) {
-    const std::array<LocaleCase, 9> cases{{
+    const std::array<LocaleCase, 13> cases{{
         {"", "", "", "", {"C"}},
         {"", "", "", "ko_KR.UTF-8", {"ko_KR"}},
         {"", "", "en_US.UTF-8", "ko_KR.UTF-8", {"en_US"}},
         {"", "C.UTF-8", "en_US.UTF-8", "ko_KR.UTF-8", {"C"}},
         {"", "POSIX", "", "", {"C"}},
-        {"en", "", "", "C.UTF-8", {"en"}},  // LANGUAGE counts even in the C locale
+        {"en", "", "", "C.UTF-8", {"en"}},  // C.UTF-8 is not C itself: LANGUAGE counts
+        {"ko", "C", "", "", {"C"}},         // LC_ALL=C: the source texts, as scripts expect
+        {"ko", "POSIX", "", "ko_KR.UTF-8", {"C"}},
+        {"ko", "", "C", "", {"C"}},
+        {"ko", "", "", "", {"ko"}},  // no locale at all: LANGUAGE still counts
         {"ko:en_GB", "de_DE.UTF-8", "", "", {"ko", "en_GB"}},
         {"::sr@latin:", "", "", "", {"sr"}},
         {"", "", "", "de_DE.ISO-8859-1@euro", {"de_DE"}},

@@ -148,7 +148,7 @@ TEST_F(DialogTest, ThreeFilesDroppedAtOnceAppearSorted) {
               (std::vector<Text>{(box_ / "a.txt").native(), (box_ / "B.txt").native(), (box_ / "c.txt").native()}));
 }
 
-TEST_F(DialogTest, FoldersBecomeTheirFilesAndDuplicatesAndKoreanNamesAreAddedAsTheyCome) {
+TEST_F(DialogTest, FoldersBecomeTheirFilesOnceAndDroppedDuplicatesAndKoreanNamesAreAddedAsTheyCome) {
     fs::create_directory(box_ / "폴더");
     WriteFile(box_ / "폴더" / "안.txt", PatternBytes(10));
     WriteFile(box_ / "보고서.txt", PatternBytes(10));
@@ -158,10 +158,11 @@ TEST_F(DialogTest, FoldersBecomeTheirFilesAndDuplicatesAndKoreanNamesAreAddedAsT
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(Q(box_ / "폴더") + QLatin1Char('/'))});
     ASSERT_TRUE(DropOnDialog(mime));
-    // The folders' files come from a walk off the UI thread.
-    ASSERT_TRUE(PumpUntil([&] { return Rows() == 4; }));
+    // The folders' files come from a walk off the UI thread; a folder's file
+    // already queued (the folder dropped again) is not queued twice.
+    ASSERT_TRUE(PumpUntil([&] { return Rows() == 3; }));
+    PumpUntil([] { return false; }, 300ms);  // the second walk is done well within it
     EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box_ / "보고서.txt").native(), (box_ / "보고서.txt").native(),
-                                                         (box_ / "폴더" / "안.txt").native(),
                                                          (box_ / "폴더" / "안.txt").native()}));
     EXPECT_EQ(RowText(0), Q(box_ / "보고서.txt"));
 }

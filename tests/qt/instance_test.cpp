@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/worker.h"
@@ -30,7 +32,9 @@
 #include "ui/qt/z8x33.h"
 #include "ui/qt/z8x33dlg.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -323,6 +327,84 @@ TEST_F(Instance, ALaterStartTheWindowDoesNotAnswerSaysSoAndOpensNoSecondWindow) 
     std::ifstream in(err);
     const std::string said((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(said, "Z8X33: the window already open did not take these files:\n  /q/a.txt\n  /q/b c.txt\n");
+}
+
+// The window stalls past the later start's patience: that start says the
+// files were not taken, so the window, once it wakes, must not queue them.
+TEST_F(Instance, FilesOfALaterStartThatGaveUpAreNotQueuedWhenTheWindowWakes) {
+    int argc = 1;
+    char name[] = "z8x33-test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication core(argc, argv);
+    Sandbox box;
+    const QString socket = QString::fromStdString((box / "stalled.socket").string());
+    InstanceChannel window(socket);
+    ASSERT_TRUE(window.Listen());
+    std::vector<std::vector<Text>> queued;
+    QObject::connect(&window, &InstanceChannel::HandedOver, [&](const std::vector<Text>& paths) { queued.push_back(paths); });
+    // The window's thread is busy here: it answers nothing until the start gave up.
+    InstanceChannel later(socket);
+    EXPECT_EQ(later.HandOver({"/q/a.txt"}), HandOverResult::NoAnswer);
+    const auto until = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(queued.empty());
+}
+
+// Where the turn between starts cannot be taken (its lock file cannot be
+// made), a socket that does not answer yet may be another start's becoming
+// the first: it is not removed as a dead one's.
+TEST_F(Instance, WithoutTheTurnASocketThatDoesNotAnswerYetIsLeftInPlace) {
+    int argc = 1;
+    char name[] = "z8x33-test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication core(argc, argv);
+    Sandbox box;
+    const fs::path socketPath = box / "busy.socket";
+    fs::create_directory(box / "busy.socket.lock");  // no lock can be held there
+    // Bound, not yet listening: connections are refused, as from a start between the two.
+    const int bound = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(bound, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(socketPath.c_str(), &before), 0);
+    InstanceChannel start(QString::fromStdString(socketPath.string()));
+    EXPECT_EQ(start.HandOverOrListen({"/q/a.txt"}), HandOverResult::NobodyThere);
+    struct stat after {};
+    ASSERT_EQ(::stat(socketPath.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ::close(bound);
+}
+
+// A window that is ending closes a later start's connection unanswered: that
+// start is the first now, not one the window refused.
+TEST_F(Instance, AWindowThatHangsUpUnansweredIsNobodyThere) {
+    Sandbox box;
+    const fs::path socketPath = box / "ending.socket";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    std::thread ending([listening] {
+        const int connection = ::accept(listening, nullptr, nullptr);
+        char some[16];
+        // Hangs up once the start has begun to send, before any answer.
+        if (::read(connection, some, sizeof some) < 0) std::perror("read");
+        ::close(connection);
+    });
+    int argc = 1;
+    char name[] = "z8x33-test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication core(argc, argv);
+    InstanceChannel later(QString::fromStdString(socketPath.string()));
+    EXPECT_EQ(later.HandOver({"/q/a.txt"}), HandOverResult::NobodyThere);
+    ending.join();
+    ::close(listening);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "batch/worker.h"
+#include "batch/written_files.h"
 #include "controls/shared_controls.h"
 #include "i18n/translate.h"
 
@@ -20,6 +21,7 @@ inline void ResetSharedState() {
     g_staticElapsed.SetWindowText(TextFromUtf8(Tr(kElapsedInitialUtf8)));
     g_bRunning = 0;
     g_nElapsedSeconds = 0;
+    ForgetWritten();
 }
 
 // A suite whose cases may start the worker: none runs when a case begins, and

@@ -67,6 +67,21 @@ TEST(CommandLine, ArgumentsAreSplitAsWindowsSplitsThemAndReadAsBothWindowsRead) 
 
 using Instance = DialogFixture;
 
+// A frame that comes after its start stopped waiting is refused, so the
+// files that start said were not taken are not queued when the window wakes.
+TEST_F(Instance, AFrameComingAfterItsStartGaveUpIsRefusedAndNothingQueued) {
+    ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
+    const std::string frame = HandOverFrames({L"C:\\q\\late.txt"}, 7).front();
+    COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(frame.size()), const_cast<char*>(frame.data())};
+    const WPARAM passed = static_cast<WPARAM>(::GetTickCount64() - 1);
+    EXPECT_EQ(::SendMessageW(hwnd_, WM_COPYDATA, passed, reinterpret_cast<LPARAM>(&data)), FALSE);
+    PumpUntil(hwnd_, [] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(g_listFiles.GetCount(), 0);
+    // In time, the same frame is taken.
+    EXPECT_EQ(::SendMessageW(hwnd_, WM_COPYDATA, HandOverDeadline(), reinterpret_cast<LPARAM>(&data)), TRUE);
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 1; }));
+}
+
 // The second start is the real program, as Explorer would run it.
 TEST_F(Instance, ALaterStartHandsItsFilesToTheOpenWindowAndEnds) {
     const SingleInstance first;

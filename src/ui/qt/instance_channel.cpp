@@ -1,8 +1,10 @@
 #include "ui/qt/instance_channel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,11 @@
 
 namespace {
 
+// The window's answer once it has every path, and the later start's word
+// that it heard it: only then are the paths queued, so a start that gave up
+// waiting (and told its user so) never has its files queued later.
 constexpr char kTaken = '\x06';
+constexpr char kHeard = '\x07';
 // Waits of the second start; the first answers at once unless it hangs.
 constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 5000;
@@ -26,6 +32,7 @@ bool NobodyListens(QLocalSocket::LocalSocketError error) {
 struct Reception {
     std::string received;
     HandOverAssembler assembler;
+    std::optional<HandOverAssembler::HandedOver> taken;  // answered; queued once the start has heard it
 };
 
 }  // namespace
@@ -52,18 +59,28 @@ HandOverResult InstanceChannel::HandOver(const std::vector<Text>& paths, bool st
     if (!socket.waitForConnected(kConnectMs)) {
         return NobodyListens(socket.error()) ? HandOverResult::NobodyThere : HandOverResult::NoAnswer;
     }
+    // A window that closes the connection before it answered is ending (its
+    // dialog has closed): it queues nothing of these, so this start may be the first.
+    const auto gaveUp = [&socket] {
+        return socket.error() == QLocalSocket::PeerClosedError ? HandOverResult::NobodyThere : HandOverResult::NoAnswer;
+    };
     for (const std::string& frame : HandOverFrames(paths, 0, start)) {
         socket.write(frame.data(), static_cast<qint64>(frame.size()));
         // A frame at a time: a window that reads nothing fills the socket and is given up on.
         while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(kAnswerMs)) return HandOverResult::NoAnswer;
+            if (!socket.waitForBytesWritten(kAnswerMs)) return gaveUp();
         }
     }
     while (socket.bytesAvailable() == 0) {
-        if (!socket.waitForReadyRead(kAnswerMs)) return HandOverResult::NoAnswer;
+        if (!socket.waitForReadyRead(kAnswerMs)) return gaveUp();
     }
-    return socket.read(1) == QByteArray(1, kTaken) ? HandOverResult::Taken : HandOverResult::NoAnswer;
+    if (socket.read(1) != QByteArray(1, kTaken)) return HandOverResult::NoAnswer;
+    socket.write(QByteArray(1, kHeard));
+    if (!socket.waitForBytesWritten(kAnswerMs)) return HandOverResult::NoAnswer;
+    return HandOverResult::Taken;
 }
+
+void InstanceChannel::StopListening() { server_.close(); }
 
 bool InstanceChannel::Listen() {
     if (socketPath_.isEmpty()) return false;
@@ -79,8 +96,19 @@ HandOverResult InstanceChannel::HandOverOrListen(const std::vector<Text>& paths,
     // Two starts at once must not both decide they are the first.
     const z8x::platform::FileLock turn(LockPathFor(socketPath_).toStdString());
     const HandOverResult result = HandOver(paths, start);
-    if (result == HandOverResult::NobodyThere) Listen();
-    return result;
+    if (result != HandOverResult::NobodyThere) return result;
+    if (turn.Held()) {
+        Listen();
+        return result;
+    }
+    // Without the turn, a socket there may be another start's that is
+    // becoming the first this moment, not a dead one's: it is left alone
+    // (listen would put this one's in its place), and this start runs alone.
+    if (!QFileInfo::exists(socketPath_)) {
+        server_.listen(socketPath_);
+        return result;
+    }
+    return HandOver(paths, start);
 }
 
 void InstanceChannel::OnNewConnection() {
@@ -93,6 +121,14 @@ void InstanceChannel::OnNewConnection() {
         auto reception = std::make_shared<Reception>();
         connect(raw, &QLocalSocket::readyRead, this, [this, raw, reception] {
             const QByteArray bytes = raw->readAll();
+            if (reception->taken) {
+                if (!bytes.contains(kHeard)) return;
+                const HandOverAssembler::HandedOver whole = std::move(*reception->taken);
+                reception->taken.reset();
+                raw->disconnectFromServer();
+                Q_EMIT HandedOver(whole.paths, whole.start);
+                return;
+            }
             reception->received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
             std::size_t at = 0;
             while (auto decoded = DecodeHandOverFrame(std::string_view(reception->received).substr(at))) {
@@ -102,10 +138,9 @@ void InstanceChannel::OnNewConnection() {
                 }
                 at += decoded->used;
                 if (auto whole = reception->assembler.Take(std::move(decoded->frame))) {
+                    reception->taken = std::move(*whole);
                     raw->write(QByteArray(1, kTaken));
                     raw->flush();
-                    raw->disconnectFromServer();
-                    Q_EMIT HandedOver(whole->paths, whole->start);
                     return;
                 }
             }

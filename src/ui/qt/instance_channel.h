@@ -36,6 +36,9 @@ public:
     // behind. False when it cannot: the program then runs on its own.
     bool Listen();
 
+    // The window has closed: later starts find nobody here and open their own.
+    void StopListening();
+
     // Both, in turns with other starts: NobodyThere means this one now
     // listens (or runs alone, when it cannot).
     HandOverResult HandOverOrListen(const std::vector<Text>& paths, bool start = false);

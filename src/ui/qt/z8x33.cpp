@@ -67,6 +67,9 @@ bool CZ8X33App::InitInstance() {
     // A session that ends, a terminal's Ctrl+C: all close the window as Close does.
     const TerminationWatcher watcher([&dlg] { dlg.OnBnClickedCancel(); });
     dlg.exec();  // the result is not used
+    // Before the window's parts go (a walk may take a moment to leave): a
+    // later start meanwhile is not kept waiting to be told nothing was taken.
+    channel.StopListening();
     return false;
 }
 

@@ -103,12 +103,25 @@ INT_PTR CALLBACK CDialogEx::DialogProc(HWND hwnd, UINT message, WPARAM wParam, L
     }
     auto* self = reinterpret_cast<CDialogEx*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
     if (!self) return FALSE;  // before WM_INITDIALOG, or detached
-    // Nothing may unwind through the system's frames; a handler that ran out
-    // of memory leaves things as they were.
+    // Nothing may unwind through the system's frames. A handler that failed
+    // is told to the dialog, which says so; one that failed to open the
+    // dialog ends it as one that could not open.
     try {
         return self->WindowProc(message, wParam, lParam);
-    } catch (const std::exception&) {
-        return FALSE;
+    } catch (...) {
+        bool outOfMemory = false;
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        } catch (...) {
+        }
+        if (message == WM_INITDIALOG) {
+            ::EndDialog(hwnd, -1);
+            return FALSE;
+        }
+        self->OnHandlerFailed(outOfMemory);
+        return TRUE;  // handled, as far as it went: no default processing on half-changed state
     }
 }
 

@@ -69,6 +69,9 @@ protected:
     // at the frame's end).
     virtual void OnViewRefreshed(int id) { (void)id; }
 
+    // A message handler threw (ran out of memory, or worse): the dialog says so.
+    virtual void OnHandlerFailed(bool outOfMemory) noexcept { (void)outOfMemory; }
+
     // The painting a dialog gets by default: validates the update region.
     void OnPaint();
     void EndDialog(INT_PTR result);

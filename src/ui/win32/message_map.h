@@ -127,14 +127,14 @@ constexpr MessageMapEntry OnWmQueryEndSession() {
             }};
 }
 
-// bool OnCopyData(const COPYDATASTRUCT& data): true when it took the data,
-// which the sender reads as the message's result.
+// bool OnCopyData(WPARAM wParam, const COPYDATASTRUCT& data): true when it
+// took the data, which the sender reads as the message's result.
 template <auto Handler>
 constexpr MessageMapEntry OnWmCopyData() {
-    return {WM_COPYDATA, 0, 0, [](CDialogEx& d, WPARAM, LPARAM l) -> INT_PTR {
+    return {WM_COPYDATA, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM l) -> INT_PTR {
                 auto& target = message_map_detail::Target<Handler>(d);
                 const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(l);
-                const bool taken = data != nullptr && (target.*Handler)(*data);
+                const bool taken = data != nullptr && (target.*Handler)(w, *data);
                 ::SetWindowLongPtrW(target.GetSafeHwnd(), DWLP_MSGRESULT, taken ? TRUE : FALSE);
                 return TRUE;
             }};

@@ -66,6 +66,14 @@ std::optional<HandOverFrame> FrameOf(const COPYDATASTRUCT& data) {
     return std::move(decoded->frame);
 }
 
+WPARAM HandOverDeadline() { return static_cast<WPARAM>(::GetTickCount64() + kSendTimeoutMs); }
+
+bool SenderStillWaits(WPARAM deadline) {
+    // Refused a little early: the answer must reach the start before it gives up.
+    constexpr ULONGLONG kMargin = 500;
+    return deadline == 0 || ::GetTickCount64() + kMargin < static_cast<ULONGLONG>(deadline);
+}
+
 SingleInstance::SingleInstance(std::wstring name) {
     if (name.empty()) {
         const std::wstring sid = UserSid(::GetCurrentProcess());
@@ -98,7 +106,7 @@ HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& paths, 
         data.cbData = static_cast<DWORD>(frame.size());
         data.lpData = const_cast<char*>(frame.data());
         DWORD_PTR taken = 0;
-        if (::SendMessageTimeoutW(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+        if (::SendMessageTimeoutW(receiver, WM_COPYDATA, HandOverDeadline(), reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
                                   kSendTimeoutMs, &taken) == 0 ||
             taken != TRUE) {
             return HandOverResult::NoAnswer;

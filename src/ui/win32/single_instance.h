@@ -23,6 +23,13 @@ inline constexpr ULONG_PTR kHandOverTag = 0x5A385832;  // "Z8X2"
 // more or less than one whole frame.
 std::optional<HandOverFrame> FrameOf(const COPYDATASTRUCT& data);
 
+// A later start sends each frame with the moment it stops waiting for the
+// answer (GetTickCount64, the same clock in every process), in WM_COPYDATA's
+// wParam. A frame the window comes to after that (it was busy) is refused:
+// that start has told its user the files were not taken. 0: no deadline.
+WPARAM HandOverDeadline();
+bool SenderStillWaits(WPARAM deadline);
+
 class SingleInstance {
 public:
     // `name` empty: the user's own, in this session.

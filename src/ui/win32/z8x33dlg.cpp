@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/notice_texts.h"
 #include "app/row_look.h"
 #include "app/window_texts.h"
 #include "controls/shared_controls.h"
@@ -209,9 +210,14 @@ void CZ8X33Dlg::BringToFront() {
 }
 
 // A later start's files: queued as a drop, during a run too.
-bool CZ8X33Dlg::OnCopyData(const COPYDATASTRUCT& data) {
+bool CZ8X33Dlg::OnCopyData(WPARAM deadline, const COPYDATASTRUCT& data) {
     auto frame = FrameOf(data);
     if (!frame) return false;
+    // Its start has given up: taking the files now would queue what it said was not taken.
+    if (!SenderStillWaits(deadline)) {
+        m_handOver = {};
+        return false;
+    }
     if (auto whole = m_handOver.Take(std::move(*frame))) {
         // Queued after the answer: the later start must not wait for a long queue.
         m_handedOver.push_back(std::move(*whole));
@@ -366,4 +372,12 @@ void CZ8X33Dlg::OnEndSession(bool ending) {
     if (!ending) return;
     OnBnClickedCancel();
     m_presenter.LeaveFileInHand();
+}
+
+void CZ8X33Dlg::OnHandlerFailed(bool outOfMemory) noexcept {
+    try {
+        g_staticStatus.SetWindowText(HandlerFailedText(outOfMemory));
+    } catch (...) {
+        // Not even the words: the line keeps what it showed.
+    }
 }

@@ -93,10 +93,11 @@ private:
     void OnClose();
     void OnQueryEndSession();
     void OnEndSession(bool ending);
-    bool OnCopyData(const COPYDATASTRUCT& data);
+    bool OnCopyData(WPARAM deadline, const COPYDATASTRUCT& data);
     void OnSize() { m_fit.OnSize(); }
     void OnGetMinMaxInfo(MINMAXINFO& info) { m_fit.OnGetMinMaxInfo(info); }
     void OnViewRefreshed(int id) override;
+    void OnHandlerFailed(bool outOfMemory) noexcept override;
 
     void EndModal() override;
     bool IsActive() const override;
