@@ -10,7 +10,6 @@
 #include "batch/scramble_file.h"
 #include "batch/worker_commits.h"
 #include "batch/worker_guard.h"
-#include "batch/written_files.h"
 #include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};
@@ -104,11 +103,10 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry, Work
     if (stop.stop_requested()) fileStop.request_stop();
     const std::filesystem::path path(entry.text);
     PassResult why;
-    const WindowBatch batch{commits.batch(), commits.NamedFor(entry.id)};
+    const WindowBatch batch{commits.batch(), commits.NamedFor(entry.id, DestinationOf(path))};
     const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why, batch)
                                                  : ScrambleFile(path, fileStop.get_token(), &why, batch);
     const bool removed = g_listFiles.ReleaseInHand();
-    if (done == 1) NoteWritten(DestinationOf(path));
     if (done != 1 && !removed) {
         if (const auto reason = WaitReasonOf(why, path)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
     }

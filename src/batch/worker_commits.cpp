@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "batch/wait_reason.h"
+#include "batch/written_files.h"
 #include "controls/shared_controls.h"
 
 WorkerCommits::WorkerCommits(std::function<void(CListBox::EntryId, bool)> settled)
@@ -13,10 +14,11 @@ bool WorkerCommits::Holds(CListBox::EntryId id) const {
     return std::find(waiting_.begin(), waiting_.end(), id) != waiting_.end();
 }
 
-std::function<void(const PassResult&)> WorkerCommits::NamedFor(CListBox::EntryId id) {
-    return [this, id](const PassResult& result) {
+std::function<void(const PassResult&)> WorkerCommits::NamedFor(CListBox::EntryId id, std::filesystem::path written) {
+    return [this, id, written = std::move(written)](const PassResult& result) {
         std::erase(waiting_, id);
         if (result.ok()) {
+            NoteWritten(written);
             // By identity: drops meanwhile may have moved it.
             g_listFiles.DeleteEntry(id);
             settled_(id, true);

@@ -6,6 +6,7 @@
 // made durable stays, with its reason.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
     bool Holds(CListBox::EntryId id) const;
     // For a pass of `id` to join the batch.
     CommitBatch* batch() { return &batch_; }
-    std::function<void(const PassResult&)> NamedFor(CListBox::EntryId id);
+    // Once named, `written` counts among the files this run wrote.
+    std::function<void(const PassResult&)> NamedFor(CListBox::EntryId id, std::filesystem::path written);
     // After a pass that joined the batch.
     void Joined(CListBox::EntryId id);
 
