@@ -20,7 +20,13 @@ run_on() {  # side, arguments...
   side=$1; shift
   set +e
   if [ "$side" = windows ]; then
-    (cd "$work/windows" && "$wine" "$windows_cli" "$@" >"$work/windows.out" 2>"$work/windows.err")
+    # Through a pipe: a file the Unix side opened has no identity Windows can
+    # read under Wine, and -c refuses an output it cannot tell from its input.
+    (cd "$work/windows" && { "$wine" "$windows_cli" "$@" 2>"$work/windows.err"; echo $? >"$work/windows.status"; } |
+      cat >"$work/windows.out")
+    status=$(cat "$work/windows.status")
+    set -e
+    return 0
   else
     (cd "$work/linux" && "$linux_cli" "$@" >"$work/linux.out" 2>"$work/linux.err")
   fi

@@ -33,6 +33,16 @@ public:
     PendingFileNames& operator=(const PendingFileNames&) = delete;
 };
 
+// The names a user sees: a file waiting in a batch may already have its
+// hidden pending name (always on Windows), which is not a final name.
+std::vector<std::string> FinalNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : ListFolder(folder)) {
+        if (!z8x::platform::IsPendingFileName(name)) names.push_back(name);
+    }
+    return names;
+}
+
 struct Heard {
     std::vector<std::string> names;
     std::vector<PassError> results;
@@ -59,7 +69,7 @@ TEST(CommitBatch, NamesNothingUntilItCompletesThenEveryFileInTheOrderGiven) {
                                 Batched(batch, heard, name))
                         .ok());
     }
-    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(FinalNames(box.root()), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(heard.names.empty());
     batch.Complete();
     EXPECT_TRUE(batch.empty());
@@ -80,7 +90,7 @@ TEST(CommitBatch, CompletesOnItsOwnWhenFull) {
                         .ok());
     }
     EXPECT_EQ(heard.names, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(ListFolder(box.root()), (std::vector<std::string>{"a", "a.z8x", "b", "b.z8x", "c"}));
+    EXPECT_EQ(FinalNames(box.root()), (std::vector<std::string>{"a", "a.z8x", "b", "b.z8x", "c"}));
 }
 
 TEST(CommitBatch, NeverCompletedItLeavesNothing) {
