@@ -56,7 +56,7 @@ def key_file(path):
 
 
 def desktop_exec_argv(exec_line, paths):
-    """The desktop entry specification's Exec: arguments split at spaces,
+    """A desktop entry's Exec as freedesktop launchers read it: arguments split at spaces,
     double-quoted ones with \\" \\` \\$ \\\\ escaped; %F, a field of its own,
     becomes one argument per file (no quoting involved)."""
     args, current, quoted, i, started = [], [], False, 0, False
@@ -324,9 +324,9 @@ def check_nautilus(path, program_b, paths, recorder, record, work):
     repository.Nautilus = types.SimpleNamespace(MenuProvider=type("MenuProvider", (), {}), MenuItem=StubMenuItem)
     gi.repository = repository
     sys.modules["gi"], sys.modules["gi.repository"] = gi, repository
-    spec = importlib.util.spec_from_file_location("z8x33_nautilus", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("z8x33_nautilus", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     check("nautilus: the extension names the program", os.fsencode(module.PROGRAM) == program_b, module.PROGRAM)
     module.PROGRAM = recorder
     os.environ["Z8X_RECORD"] = record
