@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "i18n/translate.h"
+#include "text/text.h"
 
 namespace {
 
@@ -44,29 +45,6 @@ std::string FrameHeader(std::uint64_t session, std::uint32_t flags, std::uint32_
     Append(out, flags);
     Append(out, count);
     return out;
-}
-
-// A path's units as UTF-8 for a message; what is not text becomes U+FFFD
-// (bytes pass through on Linux, where names are bytes).
-template <typename Unit>
-std::string Utf8Of(const std::basic_string<Unit>& path) {
-    if constexpr (sizeof(Unit) == 1) {
-        return path;
-    } else {
-        std::string out;
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            char32_t code = static_cast<char16_t>(path[i]);
-            const char32_t next = i + 1 < path.size() ? static_cast<char16_t>(path[i + 1]) : 0;
-            if (code >= 0xD800 && code <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
-                ++i;
-            } else if (code >= 0xD800 && code <= 0xDFFF) {
-                code = 0xFFFD;
-            }
-            AppendUtf8(out, code);
-        }
-        return out;
-    }
 }
 
 }  // namespace
@@ -145,6 +123,6 @@ std::optional<HandOverAssembler::HandedOver> HandOverAssembler::Take(HandOverFra
 
 std::string HandOverFailureMessage(const std::vector<Text>& paths) {
     std::string message = std::string(Tr("Z8X33: the window already open did not take these files:")) + "\n";
-    for (const Text& path : paths) message += "  " + Utf8Of(path) + "\n";
+    for (const Text& path : paths) message += "  " + Utf8ForMessage(path) + "\n";
     return message;
 }

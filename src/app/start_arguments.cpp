@@ -7,35 +7,11 @@
 
 #include "app/full_path.h"
 #include "i18n/translate.h"
+#include "text/text.h"
 
 namespace {
 
 using Unit = Text::value_type;
-
-// An argument's units as UTF-8 for a message; on Windows what is not text
-// becomes U+FFFD, on Linux bytes pass as they are.
-template <typename Char>
-std::string ShownUnits(const std::basic_string<Char>& text) {
-    if constexpr (sizeof(Char) == 1) {
-        return text;
-    } else {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            char32_t code = static_cast<char16_t>(text[i]);
-            const char32_t next = i + 1 < text.size() ? static_cast<char16_t>(text[i + 1]) : 0;
-            if (code >= 0xD800 && code <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
-                ++i;
-            } else if (code >= 0xD800 && code <= 0xDFFF) {
-                code = 0xFFFD;
-            }
-            AppendUtf8(out, code);
-        }
-        return out;
-    }
-}
-
-std::string ShownText(const Text& text) { return ShownUnits(text); }
 
 bool StartsWith(const Text& argument, std::string_view ascii) {
     return argument.size() >= ascii.size() &&
@@ -115,7 +91,7 @@ StartArguments ParseStartArguments(std::span<const Text> args) {
         } else if (StartsWith(argument, "--files-from=")) {
             parsed.sources.push_back({argument.substr(13), true});
         } else if (parsed.error.empty()) {
-            parsed.error = TrFormat("unrecognized option '%s'", {ShownText(argument)});
+            parsed.error = TrFormat("unrecognized option '%s'", {Utf8ForMessage(argument)});
         }
     }
     if (help) {
@@ -142,7 +118,7 @@ bool ResolveStartPaths(const std::vector<StartArguments::Source>& sources, std::
         std::string bytes;
         if (list) bytes.assign(std::istreambuf_iterator<char>(list), std::istreambuf_iterator<char>());
         if (!list && !list.eof()) {
-            error = TrFormat("cannot read the list of files '%s'", {ShownText(source.text)});
+            error = TrFormat("cannot read the list of files '%s'", {Utf8ForMessage(source.text)});
             return false;
         }
         for (const Text& path : PathsFromList(bytes)) resolved.push_back(FullPathOf(std::filesystem::path(path)));

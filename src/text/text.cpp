@@ -43,3 +43,30 @@ void AppendUtf8(std::string& out, char32_t code) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+namespace {
+
+template <typename Unit>
+std::string Utf8OfUnits(const std::basic_string<Unit>& text) {
+    if constexpr (sizeof(Unit) == 1) {
+        return text;
+    } else {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t code = static_cast<char16_t>(text[i]);
+            const char32_t next = i + 1 < text.size() ? static_cast<char16_t>(text[i + 1]) : 0;
+            if (code >= 0xD800 && code <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
+                ++i;
+            } else if (code >= 0xD800 && code <= 0xDFFF) {
+                code = 0xFFFD;
+            }
+            AppendUtf8(out, code);
+        }
+        return out;
+    }
+}
+
+}  // namespace
+
+std::string Utf8ForMessage(const Text& text) { return Utf8OfUnits(text); }

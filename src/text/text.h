@@ -13,3 +13,6 @@ Text TextFromUtf8(std::string_view utf8);
 
 // Appends `code` to `out` in UTF-8.
 void AppendUtf8(std::string& out, char32_t code);
+// A name as UTF-8 for a message: bytes pass as they are on Linux, where names
+// are bytes; on Windows UTF-16 that is not text becomes U+FFFD.
+std::string Utf8ForMessage(const Text& text);

@@ -79,4 +79,16 @@ TEST(Characters, TextFromUtf8GivesTheNativeForm) {
 #endif
 }
 
+// Messages name what they were given: a pair as its character, a lone
+// surrogate (a Windows name that is not text) as U+FFFD, bytes as bytes.
+TEST(Characters, AMessageShowsANameAsUtf8) {
+#ifdef _WIN32
+    const Text name{L'a', static_cast<Text::value_type>(0xD83D), static_cast<Text::value_type>(0xDE00),
+                    static_cast<Text::value_type>(0xD800), L'b'};
+    EXPECT_EQ(Utf8ForMessage(name), "a\xF0\x9F\x98\x80\xEF\xBF\xBD" "b");
+#else
+    EXPECT_EQ(Utf8ForMessage(Text("a\xFF\xF0\x9F\x98\x80")), "a\xFF\xF0\x9F\x98\x80");
+#endif
+}
+
 }  // namespace
