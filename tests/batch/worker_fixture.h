@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -27,7 +29,8 @@ using testing_support::WaitUntil;
 // A clock that stands still while files are worked on and jumps to the end of
 // each retry wait, noting how long the queue was then. From `slowFrom` on it
 // lets real time pass too (a few ms a wait), so a test can change the files
-// while the worker keeps retrying.
+// while the worker keeps retrying; or, with `Hold`, it stops there until the
+// worker is asked to stop, so what was tried by then is exact.
 class CountingClock final : public RetryClock {
 public:
     struct Wait {
@@ -35,7 +38,9 @@ public:
         Clock::duration until;
         int entriesLeft;
     };
-    explicit CountingClock(Clock::duration slowFrom = std::chrono::hours(1)) : slowFrom_(slowFrom) {}
+    enum class AtSlowFrom { Crawl, Hold };
+    explicit CountingClock(Clock::duration slowFrom = std::chrono::hours(1), AtSlowFrom mode = AtSlowFrom::Crawl)
+        : slowFrom_(slowFrom), mode_(mode) {}
 
     Clock::time_point Now() override {
         std::lock_guard lock(mutex_);
@@ -47,6 +52,11 @@ public:
             std::lock_guard lock(mutex_);
             waits_.push_back({elapsed_, until - start_, g_listFiles.GetCount()});
             slow = elapsed_ >= slowFrom_;
+        }
+        if (slow && mode_ == AtSlowFrom::Hold) {
+            std::unique_lock lock(mutex_);
+            held_.wait(lock, stop, [] { return false; });
+            return false;
         }
         if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (stop.stop_requested()) return false;
@@ -65,9 +75,11 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable_any held_;
     const Clock::time_point start_ = Clock::time_point{} + std::chrono::hours(24);
     Clock::duration elapsed_{};
     Clock::duration slowFrom_;
+    AtSlowFrom mode_;
     std::vector<Wait> waits_;
 };
 

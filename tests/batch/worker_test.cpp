@@ -70,9 +70,10 @@ TEST_F(Worker, TwoBrokenEntriesFirstCostNoPauseWhileThirtyGoodFilesAreDone) {
         Queue(good);
     }
 
-    CountingClock clock(5s);
+    CountingClock clock(5s, CountingClock::AtSlowFrom::Hold);
     StartWorker(WorkerSettings{kRetryPause, &clock});
-    ASSERT_TRUE(WaitUntil([&] { return clock.Elapsed() >= 5s; }));
+    // The worker waits for the sixth time only once both were tried after the fifth.
+    ASSERT_TRUE(WaitUntil([&] { return clock.Waits().size() >= 6; }));
     StopWorker();
     ASSERT_TRUE(JoinWorker(10s));
 
