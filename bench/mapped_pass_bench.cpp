@@ -4,15 +4,15 @@
 // bench/read-or-map to weigh against the real pass; not used by the program.
 //   z8x_mapped_pass_bench WINDOW_BYTES SOURCE DESTINATION
 
-#include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <fcntl.h>
-#include <memory>
-#include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string_view>
 
 #include "codec/scramble.h"
 

@@ -45,7 +45,8 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 std::vector<Text> Paths(int rows) {
     std::vector<Text> paths;
     paths.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) paths.push_back(L"Z:\\tmp\\z8x-bench\\folder\\file-" + std::to_wstring(1000000 + i) + L".bin");
+    for (int i = 0; i < rows; ++i)
+        paths.push_back(L"Z:\\tmp\\z8x-bench\\folder\\file-" + std::to_wstring(1000000 + i) + L".bin");
     return paths;
 }
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
         if (!dialog->Create()) return 1;
         const HWND hwnd = dialog->GetSafeHwnd();
         const HWND list = ::GetDlgItem(hwnd, IDC_FILE_LIST);
-        ServeUntil(hwnd, [] { return false; }, std::chrono::seconds(1));
+        ServeUntil(
+            hwnd, [] { return false; }, std::chrono::seconds(1));
         const auto start = Clock::now();
         g_listFiles.AddStrings(paths);
         const bool listed = ServeUntil(
@@ -75,13 +77,16 @@ int main(int argc, char** argv) {
         auto dialog = std::make_unique<CZ8X33Dlg>();
         if (!dialog->Create()) return 1;
         const HWND hwnd = dialog->GetSafeHwnd();
-        ServeUntil(hwnd, [] { return false; }, std::chrono::seconds(1));
+        ServeUntil(
+            hwnd, [] { return false; }, std::chrono::seconds(1));
         g_listFiles.AddStrings(paths);
         // Close as the user presses it, while the listing is under way.
         ::PostMessageW(::GetDlgItem(hwnd, IDCANCEL), BM_CLICK, 0, 0);
         const auto start = Clock::now();
-        const bool closed = ServeUntil(hwnd, [&] { return !::IsWindow(hwnd); }, std::chrono::seconds(120));
-        std::printf("close while listing %d rows: %.3f s%s\n", rows, SecondsSince(start), closed ? "" : " (still open)");
+        const bool closed = ServeUntil(
+            hwnd, [&] { return !::IsWindow(hwnd); }, std::chrono::seconds(120));
+        std::printf("close while listing %d rows: %.3f s%s\n", rows, SecondsSince(start),
+                    closed ? "" : " (still open)");
     }
     return 0;
 }

@@ -5,18 +5,18 @@
 // and prints the seconds until the queue is empty, the window's event loop
 // running meanwhile as it does for a user.
 
+#include <malloc.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QAbstractItemView>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
     {
         QList<QUrl> urls;
         for (const auto& item : std::filesystem::directory_iterator(folder)) {
-            if (item.is_regular_file()) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(item.path().string())));
+            if (item.is_regular_file())
+                urls.push_back(QUrl::fromLocalFile(QString::fromStdString(item.path().string())));
         }
         count = urls.size();
         mime->setUrls(urls);

@@ -6,9 +6,7 @@
 #include "controls/shared_controls.h"
 #include "i18n/translate.h"
 
-Text ElapsedText(int seconds) {
-    return TextFromUtf8(TrFormat("진행시간 : %d초", {std::to_string(seconds)}));
-}
+Text ElapsedText(int seconds) { return TextFromUtf8(TrFormat("진행시간 : %d초", {std::to_string(seconds)})); }
 
 void CountElapsedSecond() {
     if (g_bRunning.load() != 1) return;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <unordered_set>
 
@@ -137,8 +137,7 @@ void FolderExpansion::Retire(std::chrono::milliseconds bound) {
     {
         std::unique_lock lock(state_->mutex);
         // One that has said it is done leaves at once.
-        gone = state_->left.wait_for(lock, state_->running ? bound : kWalkStopBound,
-                                     [this] { return state_->gone; });
+        gone = state_->left.wait_for(lock, state_->running ? bound : kWalkStopBound, [this] { return state_->gone; });
     }
     if (gone) {
         thread_.join();

@@ -5,9 +5,9 @@
 // until the last frame is in, so a hand-over is taken whole or not at all.
 //
 // A frame: the tag "Z8X2", the sender's session (8 bytes), the flags (4; 1:
-// last, 2: start the run once they are queued, on the last frame), the count of paths (4), then each path's length in code units (4)
-// and its units, all numbers little-endian. Paths travel as the platform's
-// units, whatever their encoding.
+// last, 2: start the run once they are queued, on the last frame), the count of paths (4), then each path's length in
+// code units (4) and its units, all numbers little-endian. Paths travel as the platform's units, whatever their
+// encoding.
 
 #include <cstdint>
 #include <optional>
@@ -25,8 +25,7 @@ inline constexpr std::uint32_t kMaxPathUnits = 32 * 1024;
 // `paths` as frames, the last one marked (one empty frame for no paths), and
 // with `start` the last one asks for the run too (--start).
 // A path longer than kMaxPathUnits travels, and the receiver refuses it.
-std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session = 0,
-                                        bool start = false);
+std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session = 0, bool start = false);
 
 struct HandOverFrame {
     std::uint64_t session = 0;

@@ -75,7 +75,8 @@ void MainDialogPresenter::WatchRun() {
     runAsked_ = false;
     waitingForWalk_ = false;
     ShowRunEnd(queued);
-    if (const auto notice = RunEndNotice(tally_, queued, expansion_.Busy(), window_.IsActive())) window_.Notify(*notice);
+    if (const auto notice = RunEndNotice(tally_, queued, expansion_.Busy(), window_.IsActive()))
+        window_.Notify(*notice);
 }
 
 void MainDialogPresenter::CollectWorker() {

@@ -4,9 +4,7 @@
 
 #include "i18n/translate.h"
 
-Text FindingFilesText(int found) {
-    return TextFromUtf8(TrFormat("파일 찾는 중: %d개", {std::to_string(found)}));
-}
+Text FindingFilesText(int found) { return TextFromUtf8(TrFormat("파일 찾는 중: %d개", {std::to_string(found)})); }
 
 Text RunFinishedText(int files, int seconds) {
     // Korean counts alike for every number; a catalog gives its language's forms.

@@ -46,7 +46,8 @@ std::vector<Text> PathsOfCopiedFiles(std::span<const std::string_view> lines, st
 
 std::uint32_t Word(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return value;
 }
 
@@ -57,7 +58,8 @@ Text TextOfUtf16(std::u16string_view units) {
         std::string utf8;
         for (std::size_t i = 0; i < units.size(); ++i) {
             char32_t code = units[i];
-            if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] <= 0xDFFF) {
                 code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
             } else if (code >= 0xD800 && code <= 0xDFFF) {
                 code = 0xFFFD;

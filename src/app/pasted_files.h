@@ -12,7 +12,7 @@
 #include "text/text.h"
 
 struct ClipboardFormat {
-    std::string type;   // a MIME type, or "CF_HDROP" on Windows
+    std::string type;  // a MIME type, or "CF_HDROP" on Windows
     std::string bytes;
 };
 

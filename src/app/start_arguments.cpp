@@ -14,9 +14,8 @@ namespace {
 using Unit = Text::value_type;
 
 bool StartsWith(const Text& argument, std::string_view ascii) {
-    return argument.size() >= ascii.size() &&
-           std::equal(ascii.begin(), ascii.end(), argument.begin(),
-                      [](char a, Unit b) { return static_cast<Unit>(a) == b; });
+    return argument.size() >= ascii.size() && std::equal(ascii.begin(), ascii.end(), argument.begin(),
+                                                         [](char a, Unit b) { return static_cast<Unit>(a) == b; });
 }
 
 bool Is(const Text& argument, std::string_view ascii) {
@@ -35,8 +34,9 @@ std::vector<Text> Split(const Units& units) {
         if (stop == Units::npos) stop = units.size();
         std::size_t last = stop;
         if (!byNul && last > at && units[last - 1] == static_cast<Char>('\r')) --last;
-        if (last > at) paths.emplace_back(units.begin() + static_cast<std::ptrdiff_t>(at),
-                                          units.begin() + static_cast<std::ptrdiff_t>(last));
+        if (last > at)
+            paths.emplace_back(units.begin() + static_cast<std::ptrdiff_t>(at),
+                               units.begin() + static_cast<std::ptrdiff_t>(last));
         at = stop + 1;
     }
     return paths;

@@ -41,7 +41,8 @@ LayoutBoxes LayOut(const DialogTemplateLayout& layout, LayoutSize client, const 
         const std::size_t note = kNotes[i];
         LayoutBox& box = boxes[note];
         box.width = std::clamp(right - t[note].x, 0, t[note].width);
-        box.height = box.width < t[note].width ? std::max(t[note].height, textHeight(static_cast<int>(note), box.width)) : t[note].height;
+        box.height = box.width < t[note].width ? std::max(t[note].height, textHeight(static_cast<int>(note), box.width))
+                                               : t[note].height;
         box.y = bottom - box.height;
         if (i > 0) bottom = box.y - (t[note].y - t[kNotes[i - 1]].Bottom());
     }

@@ -32,7 +32,17 @@ struct LayoutSize {
 // the whole-file note, the elapsed label.
 inline constexpr int kLayoutControls = 9;
 using LayoutBoxes = std::array<LayoutBox, kLayoutControls>;
-enum LayoutControl : int { kCloseBox, kListBox, kStartBox, kHintBox, kRuleBox, kBarBox, kStatusBox, kNoteBox, kElapsedBox };
+enum LayoutControl : int {
+    kCloseBox,
+    kListBox,
+    kStartBox,
+    kHintBox,
+    kRuleBox,
+    kBarBox,
+    kStatusBox,
+    kNoteBox,
+    kElapsedBox
+};
 // The three notes that wrap, top to bottom; indices into LayoutBoxes.
 inline constexpr std::array<std::size_t, 3> kNoteBoxes{kHintBox, kRuleBox, kNoteBox};
 

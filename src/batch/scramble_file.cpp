@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "codec/names.h"
-#include "platform/file.h"
-#include "platform/trash.h"
 #include "controls/shared_controls.h"
 #include "i18n/translate.h"
+#include "platform/file.h"
+#include "platform/trash.h"
 
 namespace {
 
@@ -78,7 +78,9 @@ int RestoreFile(const std::filesystem::path& path, std::stop_token stop, PassRes
     return RunWindowPass(Direction::Restore, path, std::move(stop), why, batch);
 }
 
-void ControlsProgress::Started(const std::filesystem::path& source) { g_staticStatus.SetWindowText(StatusText(source)); }
+void ControlsProgress::Started(const std::filesystem::path& source) {
+    g_staticStatus.SetWindowText(StatusText(source));
+}
 
 void ControlsProgress::BlockCount(std::uint64_t blocks) {
     blocks_ = std::max<std::uint64_t>(blocks, 1);

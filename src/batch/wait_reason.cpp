@@ -1,7 +1,7 @@
 #include "batch/wait_reason.h"
 
-#include "platform/errors.h"
 #include "i18n/translate.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ std::optional<WaitReason> WaitReasonOf(const PassResult& result) {
 
 std::optional<WaitReason> WaitReasonOf(const PassResult& result, const std::filesystem::path& source) {
     const auto reason = WaitReasonOf(result);
-    if (result.error != PassError::SourceOpen || (reason != WaitReason::IsFolder && reason != WaitReason::NoReadPermission)) {
+    if (result.error != PassError::SourceOpen ||
+        (reason != WaitReason::IsFolder && reason != WaitReason::NoReadPermission)) {
         return reason;
     }
     std::error_code ec;

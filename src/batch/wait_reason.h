@@ -30,8 +30,8 @@ enum class WaitReason {
     QueuedNameClash,  // another entry of the queue would write over this one, or this over it
     ReservedDeviceName,
     NameEndsInDotOrSpace,
-    NotOnDisk,        // the new file or its name could not be made durable
-    Unexpected,       // the attempt ended in an error the program did not foresee
+    NotOnDisk,   // the new file or its name could not be made durable
+    Unexpected,  // the attempt ended in an error the program did not foresee
 };
 
 // None for a pass that was done or stopped: neither is a failure of the file.

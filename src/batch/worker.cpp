@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "batch/retry_schedule.h"
-#include "batch/wait_reason.h"
-#include "codec/names.h"
 #include "batch/file_system_clash.h"
+#include "batch/retry_schedule.h"
 #include "batch/scramble_file.h"
+#include "batch/wait_reason.h"
 #include "batch/worker_commits.h"
 #include "batch/worker_guard.h"
+#include "codec/names.h"
 #include "controls/shared_controls.h"
 
 std::atomic<int> g_bRunning{0};
@@ -61,8 +61,11 @@ constexpr bool kNamesIgnoreCase = false;
 
 bool SameName(const Text& a, const Text& b) {
     if (!kNamesIgnoreCase) return a == b;
-    const auto fold = [](Text::value_type c) { return c >= 'A' && c <= 'Z' ? static_cast<Text::value_type>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](auto x, auto y) { return fold(x) == fold(y); });
+    const auto fold = [](Text::value_type c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<Text::value_type>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](auto x, auto y) { return fold(x) == fold(y); });
 }
 
 std::filesystem::path DestinationOf(const std::filesystem::path& path) {
@@ -118,8 +121,8 @@ enum class PassEnd { FileDone, NoneDone, Stopped };
 // Tries the entries from the top until one file is written. An entry that
 // failed is passed over until its own pause is out; the entries below go on.
 // A written file leaves the list once its batch is on disk.
-PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule& schedule, int count,
-                   int& filesDone, WorkerCommits& commits) {
+PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule& schedule, int count, int& filesDone,
+                   WorkerCommits& commits) {
     for (int i = 0; i < count; ++i) {
         if (stop.stop_requested()) return PassEnd::Stopped;
         const auto entry = g_listFiles.GetEntry(i);

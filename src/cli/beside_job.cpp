@@ -6,9 +6,9 @@
 #include "codec/commit_batch.h"
 #include "codec/names.h"
 #include "failure_reason.h"
+#include "i18n/translate.h"
 #include "interrupt.h"
 #include "stream_pass.h"
-#include "i18n/translate.h"
 
 namespace fs = std::filesystem;
 
@@ -77,8 +77,9 @@ std::string NotReplacedReason(const fs::path& source, const fs::path& destinatio
     std::error_code ec;
     const auto sourceSize = fs::is_regular_file(source, ec) ? fs::file_size(source, ec) : std::uintmax_t{0};
     if (ec) return Tr(kNotReplaced);
-    const auto destinationSize = fs::is_regular_file(fs::symlink_status(destination, ec)) ? fs::file_size(destination, ec)
-                                                                                          : sourceSize;
+    const auto destinationSize = fs::is_regular_file(fs::symlink_status(destination, ec))
+                                     ? fs::file_size(destination, ec)
+                                     : sourceSize;
     if (ec || destinationSize == sourceSize) return Tr(kNotReplaced);
     return TrFormat("differs in length from %s: perhaps unfinished; -f replaces it", {DisplayName(source)});
 }

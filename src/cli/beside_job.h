@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "codec/scramble.h"
-#include "target.h"
 #include "reporter.h"
+#include "target.h"
 
 class CommitBatch;
 

@@ -20,10 +20,10 @@ struct Option {
 };
 
 constexpr std::array kOptions = {
-    Option{'s', "scramble", Action::Scramble}, Option{'d', "restore", Action::Restore},
-    Option{'c', "stdout", Action::Stdout},     Option{'f', "force", Action::Force},
+    Option{'s', "scramble", Action::Scramble},   Option{'d', "restore", Action::Restore},
+    Option{'c', "stdout", Action::Stdout},       Option{'f', "force", Action::Force},
     Option{'r', "recursive", Action::Recursive}, Option{'q', "quiet", Action::Quiet},
-    Option{'h', "help", Action::Help},         Option{'V', "version", Action::Version},
+    Option{'h', "help", Action::Help},           Option{'V', "version", Action::Version},
 };
 
 using Unit = NativeString::value_type;
@@ -139,7 +139,8 @@ private:
 
     void UsageError(const std::string& message) {
         err_ << kProgramName << ": " << message << '\n'
-             << TrFormat("Try '%s --help' for more information.", {kProgramName}) << '\n' << std::flush;
+             << TrFormat("Try '%s --help' for more information.", {kProgramName}) << '\n'
+             << std::flush;
         parsed_.exitStatus = kExitUsage;
     }
 

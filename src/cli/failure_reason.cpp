@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/errors.h"
 #include "i18n/translate.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -43,9 +43,7 @@ const char* KindWords(ErrorKind kind) {
     return nullptr;
 }
 
-std::string With(const std::string& phrase, std::error_code ec) {
-    return ec ? phrase + ": " + Reason(ec) : phrase;
-}
+std::string With(const std::string& phrase, std::error_code ec) { return ec ? phrase + ": " + Reason(ec) : phrase; }
 
 }  // namespace
 

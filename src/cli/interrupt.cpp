@@ -22,7 +22,8 @@ extern "C" void OnInterrupt(int signal) {
 }
 
 constexpr int kInterrupts[] = {
-    SIGINT, SIGTERM,
+    SIGINT,
+    SIGTERM,
 #ifdef SIGHUP
     SIGHUP,
 #endif

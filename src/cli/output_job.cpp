@@ -6,8 +6,8 @@
 #include "codec/names.h"
 #include "display_text.h"
 #include "failure_reason.h"
-#include "platform/file.h"
 #include "i18n/translate.h"
+#include "platform/file.h"
 
 namespace {
 

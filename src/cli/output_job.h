@@ -10,9 +10,9 @@
 #include <string>
 
 #include "codec/scramble.h"
-#include "target.h"
 #include "reporter.h"
 #include "stream_pass.h"
+#include "target.h"
 
 class OutputJob {
 public:

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "text_width.h"
 #include "i18n/translate.h"
+#include "text_width.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ std::vector<std::string> StatisticsByWidth(std::uint64_t done, std::optional<std
         const double percent = *total == 0 ? 100 : static_cast<double>(done * 100 / *total);
         fields = {Printf("%3.0f%%", percent), FormatBytes(done) + " / " + FormatBytes(*total), speed};
         if (done < *total) {
-            fields.push_back(TrFormat(
-                "%s left", {rate > 0 ? FormatDuration(static_cast<double>(*total - done) / rate) : "--:--"}));
+            fields.push_back(
+                TrFormat("%s left", {rate > 0 ? FormatDuration(static_cast<double>(*total - done) / rate) : "--:--"}));
         }
     }
     std::vector<std::string> variants;

@@ -9,13 +9,13 @@
 #include "codec/names.h"
 #include "command_line.h"
 #include "failure_reason.h"
-#include "walk/folder_walk.h"
+#include "i18n/translate.h"
 #include "interrupt.h"
 #include "output_job.h"
 #include "platform/folder_listing.h"
 #include "reporter.h"
+#include "walk/folder_walk.h"
 #include "walk_clashes.h"
-#include "i18n/translate.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,9 @@ namespace {
 class Run {
 public:
     Run(const CliOptions& options, const CliStreams& io)
-        : options_(options), reporter_(io, options.quiet), output_(io, options.force, reporter_),
+        : options_(options),
+          reporter_(io, options.quiet),
+          output_(io, options.force, reporter_),
           batch_(CommitBatch::DefaultCapacity()) {}
 
     void Argument(const NativeString& argument) {
@@ -51,13 +53,15 @@ private:
     void Folder(const Target& folder) {
         std::vector<Found> found = FindUnder(folder.path);
         // What this run did or wrote is not taken up again (-r E E).
-        std::erase_if(found, [this](const Found& one) { return one.kind == Found::Kind::File && done_.Handled(one.path); });
+        std::erase_if(found,
+                      [this](const Found& one) { return one.kind == Found::Kind::File && done_.Handled(one.path); });
         const std::vector<bool> clashes = Clashes(found);
         for (std::size_t i = 0; i < found.size(); ++i) {
             if (Over()) return;
             const Target target{DisplayName(found[i].path), found[i].path};
             if (clashes[i]) {
-                reporter_.Fail(target.display, Tr("another file found here is its twin on this file system; neither is written"));
+                reporter_.Fail(target.display,
+                               Tr("another file found here is its twin on this file system; neither is written"));
                 continue;
             }
             switch (found[i].kind) {

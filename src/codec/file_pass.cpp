@@ -11,10 +11,10 @@
 #include "codec/finished_pass.h"
 #include "codec/read_ahead.h"
 #include "codec/source_chunks.h"
+#include "i18n/translate.h"
 #include "platform/errors.h"
 #include "platform/file.h"
 #include "platform/processors.h"
-#include "i18n/translate.h"
 
 namespace {
 

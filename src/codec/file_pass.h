@@ -22,14 +22,14 @@ enum class PassError {
     TemporaryCreate,  // the folder does not take a new file
     NoMemory,         // the working buffer cannot be had
     Read,
-    SourceChanged,    // the source grew or shrank while we read it
+    SourceChanged,  // the source grew or shrank while we read it
     Write,
-    Replace,          // the finished file could not take the destination's place
-    SetAside,         // the file to be replaced could not be set aside, so it stays
+    Replace,            // the finished file could not take the destination's place
+    SetAside,           // the file to be replaced could not be set aside, so it stays
     DestinationExists,  // and the caller asked not to replace it
-    NoFileName,       // the destination names no file beside the source
+    NoFileName,         // the destination names no file beside the source
     Stopped,
-    NotOnDisk,        // the system could not make the new file or its name durable: no name is left
+    NotOnDisk,  // the system could not make the new file or its name durable: no name is left
 };
 
 struct PassResult {

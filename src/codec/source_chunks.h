@@ -26,7 +26,10 @@ class SourceChunks {
 public:
     SourceChunks(Direction direction, z8x::platform::File& source, const z8x::platform::SourceStamp& stamp,
                  std::stop_token stop) noexcept
-        : direction_(direction), source_(source), size_(stamp.size), mayHaveHoles_(stamp.mayHaveHoles),
+        : direction_(direction),
+          source_(source),
+          size_(stamp.size),
+          mayHaveHoles_(stamp.mayHaveHoles),
           stop_(std::move(stop)) {}
 
     // The next chunk, read into `buffer`. Nothing is to be asked after an End

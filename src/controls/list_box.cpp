@@ -18,9 +18,7 @@ constexpr auto FoldAscii(Text::value_type c) {
 
 // The native unit type may be signed (char on POSIX): compare as unsigned so
 // UTF-8 sorts in code-point order.
-constexpr auto Ordinal(Text::value_type c) {
-    return static_cast<std::make_unsigned_t<Text::value_type>>(FoldAscii(c));
-}
+constexpr auto Ordinal(Text::value_type c) { return static_cast<std::make_unsigned_t<Text::value_type>>(FoldAscii(c)); }
 
 std::strong_ordering FoldedOrder(const Text& a, const Text& b) {
     return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),

@@ -31,7 +31,8 @@ std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
     // match at the head or the tail, and only the middle needs a look-up.
     const std::size_t common = std::min(shown.size(), wanted.size());
     const std::size_t head = static_cast<std::size_t>(
-        std::mismatch(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(common), wanted.begin(), sameId).first -
+        std::mismatch(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(common), wanted.begin(), sameId)
+            .first -
         shown.begin());
     std::size_t tail = 0;
     while (tail < common - head && shown[shown.size() - 1 - tail].id == wanted[wanted.size() - 1 - tail].id) ++tail;

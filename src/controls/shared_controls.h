@@ -7,11 +7,11 @@
 #include "controls/run_progress.h"
 #include "controls/static_text.h"
 
-extern CListBox g_listFiles;         // the queue
-extern CProgressCtrl g_progressFile; // blocks of the file in hand
-extern CStatic g_staticStatus;       // the file in hand
-extern CStatic g_staticElapsed;      // seconds since the run began
-extern CRunProgress g_runProgress;   // the run over the queue, for the taskbar
+extern CListBox g_listFiles;          // the queue
+extern CProgressCtrl g_progressFile;  // blocks of the file in hand
+extern CStatic g_staticStatus;        // the file in hand
+extern CStatic g_staticElapsed;       // seconds since the run began
+extern CRunProgress g_runProgress;    // the run over the queue, for the taskbar
 
 // The labels' texts before anything replaces them.
 inline constexpr const char* kStatusInitialUtf8 = "진행상태";   // progress status

@@ -134,8 +134,14 @@ unsigned long Evaluate(const std::vector<Node>& nodes, int at, unsigned long n) 
         case Op::Not: return a() == 0;
         case Op::Negate: return 0 - a();
         case Op::Multiply: return a() * b();
-        case Op::Divide: { const unsigned long d = b(); return d == 0 ? 0 : a() / d; }
-        case Op::Remainder: { const unsigned long d = b(); return d == 0 ? 0 : a() % d; }
+        case Op::Divide: {
+            const unsigned long d = b();
+            return d == 0 ? 0 : a() / d;
+        }
+        case Op::Remainder: {
+            const unsigned long d = b();
+            return d == 0 ? 0 : a() % d;
+        }
         case Op::Add: return a() + b();
         case Op::Subtract: return a() - b();
         case Op::Less: return a() < b();
@@ -169,9 +175,7 @@ std::optional<std::string_view> ValueOf(std::string_view text, std::string_view 
 
 }  // namespace
 
-PluralRule::PluralRule() {
-    nodes_ = {Node{Op::N}, Node{Op::Number, 1}, Node{Op::NotEqual, 0, 0, 1}};
-}
+PluralRule::PluralRule() { nodes_ = {Node{Op::N}, Node{Op::Number, 1}, Node{Op::NotEqual, 0, 0, 1}}; }
 
 std::unique_ptr<PluralRule> PluralRule::FromExpression(std::string_view expression, int forms) {
     if (forms < 1 || forms > 16) return nullptr;

@@ -25,8 +25,26 @@ public:
 
     // An operation of the expression; its operands are earlier nodes.
     struct Node {
-        enum class Op { Number, N, Not, Negate, Multiply, Divide, Remainder, Add, Subtract, Less, LessEqual, Greater,
-                        GreaterEqual, Equal, NotEqual, And, Or, Choose };
+        enum class Op {
+            Number,
+            N,
+            Not,
+            Negate,
+            Multiply,
+            Divide,
+            Remainder,
+            Add,
+            Subtract,
+            Less,
+            LessEqual,
+            Greater,
+            GreaterEqual,
+            Equal,
+            NotEqual,
+            And,
+            Or,
+            Choose
+        };
         Op op = Op::Number;
         unsigned long value = 0;
         int a = -1, b = -1, c = -1;

@@ -10,12 +10,12 @@
 namespace z8x::platform {
 
 enum class FileError {
-    NotRegularFile = 1,  // a FIFO, socket or device where a file was wanted
-    InUse,               // another program holds the file or its lock
-    OwnReadOnly,         // a file of the user's own that they made read-only
-    ReservedDeviceName,  // Windows: a name kept for a device (NUL, CON, aux.txt)
+    NotRegularFile = 1,    // a FIFO, socket or device where a file was wanted
+    InUse,                 // another program holds the file or its lock
+    OwnReadOnly,           // a file of the user's own that they made read-only
+    ReservedDeviceName,    // Windows: a name kept for a device (NUL, CON, aux.txt)
     NameEndsInDotOrSpace,  // Windows: a new name it would write without that dot or space
-    NotOnDisk,           // the system could not make written data or a new name durable
+    NotOnDisk,             // the system could not make written data or a new name durable
 };
 
 const std::error_category& FileErrorCategory() noexcept;

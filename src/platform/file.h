@@ -62,8 +62,7 @@ public:
     // start == end == `size` when only a hole is left before `size`. Where the
     // file system cannot tell, everything up to `size` is data. Where the
     // next Read begins is then unknown: Seek first.
-    std::error_code NextData(std::uint64_t from, std::uint64_t size, std::uint64_t& start,
-                             std::uint64_t& end) noexcept;
+    std::error_code NextData(std::uint64_t from, std::uint64_t size, std::uint64_t& start, std::uint64_t& end) noexcept;
     // Where the next Read or Write begins.
     std::error_code Seek(std::uint64_t offset) noexcept;
     // Makes the file `size` bytes long; what was never written reads as zeros
@@ -115,8 +114,7 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
 // the new file in the link's place). What is not a regular file is refused
 // without being opened. A regular file of the user's own that refuses
 // writing gives FileError::OwnReadOnly.
-std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
-                                              bool& existed) noexcept;
+std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out, bool& existed) noexcept;
 
 // A source as it was opened: its size, and what a new file takes over from it
 // besides the bytes: the dates, and on POSIX the permission bits and (for

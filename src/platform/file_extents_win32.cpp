@@ -2,13 +2,14 @@
 // Every stretch counts as data here: NTFS's allocated ranges are not asked
 // for, so a sparse source gives a twin that is whole, never a wrong one.
 
-#include "platform/file.h"
 #include "platform/errors.h"
+#include "platform/file.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
 #include <winioctl.h>
 
 namespace z8x::platform {
@@ -53,7 +54,7 @@ std::error_code File::Resize(std::uint64_t size) noexcept {
     FILE_END_OF_FILE_INFO info{};
     info.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
     return ::SetFileInformationByHandle(handle_, FileEndOfFileInfo, &info, sizeof info) ? std::error_code{}
-                                                                                         : LastError();
+                                                                                        : LastError();
 }
 
 // Best effort: a volume without sparse files fills skipped stretches with zeros.

@@ -2,6 +2,13 @@
 
 #include "platform/errors.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -10,13 +17,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
 #include <utility>
 
 namespace z8x::platform {
@@ -198,7 +198,9 @@ std::error_code File::Identify(FileId& id, bool& regular) const noexcept {
 }
 
 std::error_code IdentifyStandardStream(StdStream stream, FileId& id, bool& regular) noexcept {
-    const int fd = stream == StdStream::Input ? STDIN_FILENO : stream == StdStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+    const int fd = stream == StdStream::Input    ? STDIN_FILENO
+                   : stream == StdStream::Output ? STDOUT_FILENO
+                                                 : STDERR_FILENO;
     return IdentifyDescriptor(fd, id, regular);
 }
 
@@ -266,8 +268,7 @@ int ReopenForWrite(const std::filesystem::path& path, int probe, const struct st
 
 // Looked at first without opening it (O_PATH), so that neither a link at the
 // name nor a FIFO or device it names is ever opened for writing.
-std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
-                                              bool& existed) noexcept {
+std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out, bool& existed) noexcept {
     existed = false;
     try {
         const Descriptor probe(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -558,7 +559,8 @@ std::size_t FilesABatchMayHold() noexcept {
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < limit.rlim_max) {
         struct rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? kMost * 2 + kKeptForOthers : std::min(limit.rlim_max, kMost * 2 + kKeptForOthers);
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? kMost * 2 + kKeptForOthers
+                                                          : std::min(limit.rlim_max, kMost * 2 + kKeptForOthers);
         if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
     }
     const rlim_t open = limit.rlim_cur == RLIM_INFINITY ? kMost * 2 + kKeptForOthers : limit.rlim_cur;

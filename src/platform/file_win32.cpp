@@ -19,9 +19,7 @@ namespace z8x::platform {
 
 namespace {
 
-std::error_code LastError() noexcept {
-    return {static_cast<int>(::GetLastError()), std::system_category()};
-}
+std::error_code LastError() noexcept { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
 bool IsMissing(const std::error_code& ec) noexcept {
     return ec.category() == std::system_category() &&
@@ -190,8 +188,7 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
     return {};
 }
 
-std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out,
-                                              bool& existed) noexcept {
+std::error_code OpenExistingForWriteExclusive(const std::filesystem::path& path, File& out, bool& existed) noexcept {
     existed = false;
     HANDLE h = nullptr;
     BY_HANDLE_FILE_INFORMATION info{};

@@ -13,9 +13,9 @@ struct FolderEntry {
     enum class Kind {
         File,
         Folder,
-        Link,     // a link (or a junction) to something that is there
-        Special,  // a FIFO, socket or device
-        Unusable, // a link that leads nowhere, or an entry that could not be looked at: `why`
+        Link,      // a link (or a junction) to something that is there
+        Special,   // a FIFO, socket or device
+        Unusable,  // a link that leads nowhere, or an entry that could not be looked at: `why`
     };
     std::filesystem::path path;  // the folder as given, joined with the entry's name
     Kind kind = Kind::File;

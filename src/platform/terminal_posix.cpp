@@ -1,8 +1,8 @@
 #include "platform/terminal.h"
 
-#include <cerrno>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace z8x::platform {
 

@@ -1,11 +1,11 @@
 #include "platform/terminal.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <string>
 #include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace z8x::platform {
 

@@ -1,10 +1,10 @@
 #include "platform/termination_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
 namespace z8x::platform {
 

@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstdint>
@@ -39,7 +40,8 @@ bool IsSymbolicLink(const std::wstring& path) {
     FILE_ATTRIBUTE_TAG_INFO tag{};
     const bool known = ::GetFileInformationByHandleEx(link, FileAttributeTagInfo, &tag, sizeof tag) != FALSE;
     ::CloseHandle(link);
-    return known && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && tag.ReparseTag == IO_REPARSE_TAG_SYMLINK;
+    return known && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           tag.ReparseTag == IO_REPARSE_TAG_SYMLINK;
 }
 
 constexpr const wchar_t* kBinSettings = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket";
@@ -48,7 +50,8 @@ constexpr const wchar_t* kBinSettings = L"Software\\Microsoft\\Windows\\CurrentV
 std::optional<DWORD> BinSetting(const std::wstring& key, const wchar_t* name) {
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS) {
+    if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS) {
         return std::nullopt;
     }
     return value;
@@ -99,7 +102,8 @@ std::error_code MoveToTrash(const std::filesystem::path& path) noexcept {
         if (!::GetFileAttributesExW(extended.c_str(), GetFileExInfoStandard, &attributes)) {
             return std::make_error_code(std::errc::no_such_file_or_directory);
         }
-        const std::uint64_t size = (static_cast<std::uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+        const std::uint64_t size = (static_cast<std::uint64_t>(attributes.nFileSizeHigh) << 32) |
+                                   attributes.nFileSizeLow;
         // The shell takes neither the extended form nor a path of MAX_PATH or
         // more: a deep file goes by its short name, where the volume has them,
         // or has no way into the Recycle Bin and stays.

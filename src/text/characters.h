@@ -60,7 +60,8 @@ constexpr char32_t CodePointAt(std::basic_string_view<Unit> text, std::size_t at
         const auto lead = static_cast<unsigned char>(text[at]);
         if (length == 1) return lead;
         char32_t code = lead & (0x7Fu >> length);
-        for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+        for (std::size_t i = 1; i < length; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
         return code;
     } else {
         const auto unit = static_cast<char16_t>(text[at]);

@@ -207,7 +207,8 @@ TEST_F(Folders, AWorkerStoppedWithEntriesLeftIsNotStartedAgainNorTold) {
     presenter.Queue({(box_ / "missing.txt").native()});  // fails, so the run lasts
     presenter.Start();
     // Stopped once it has tried the file, not before: the line names it then.
-    ASSERT_TRUE(WaitUntil([] { return g_staticStatus.GetWindowText().find(TextFromUtf8("missing.txt")) != Text::npos; }));
+    ASSERT_TRUE(
+        WaitUntil([] { return g_staticStatus.GetWindowText().find(TextFromUtf8("missing.txt")) != Text::npos; }));
     StopWorker();
     ASSERT_TRUE(JoinWorker(10s));
     presenter.Tick();

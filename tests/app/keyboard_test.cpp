@@ -66,9 +66,12 @@ TEST(FocusedRow, DeleteHandsTheFocusToTheNextRowOrThePreviousAtTheEnd) {
         int row, rows, next;
     };
     constexpr std::array<Case, 7> cases{{
-        {0, 3, 1}, {1, 3, 2}, {2, 3, 1},  // the last: the one before
-        {0, 1, -1},                       // nothing left
-        {-1, 3, -1}, {3, 3, -1},          // no row
+        {0, 3, 1},
+        {1, 3, 2},
+        {2, 3, 1},   // the last: the one before
+        {0, 1, -1},  // nothing left
+        {-1, 3, -1},
+        {3, 3, -1},  // no row
         {0, 0, -1},
     }};
     for (const Case& c : cases) {
@@ -155,24 +158,33 @@ TEST(PastedFiles, EachFileManagersCopyGivesItsFiles) {
         Paths paths;
     };
     const std::vector<Case> cases{
-        {"GNOME's copy", {{"x-special/gnome-copied-files", "copy\nfile:///d/a.txt\nfile:///d/%ED%95%9C.txt"}},
+        {"GNOME's copy",
+         {{"x-special/gnome-copied-files", "copy\nfile:///d/a.txt\nfile:///d/%ED%95%9C.txt"}},
          Paths{"/d/a.txt", "/d/한.txt"}},
-        {"GNOME's cut is a copy for us", {{"x-special/gnome-copied-files", "cut\nfile:///d/a.txt\n"}}, Paths{"/d/a.txt"}},
+        {"GNOME's cut is a copy for us",
+         {{"x-special/gnome-copied-files", "cut\nfile:///d/a.txt\n"}},
+         Paths{"/d/a.txt"}},
         {"GNOME's without its first line", {{"x-special/gnome-copied-files", "file:///d/a.txt"}}, Paths{}},
-        {"Nautilus's text", {{"text/plain", "x-special/nautilus-clipboard\ncopy\nfile:///d/a.txt\n"}}, Paths{"/d/a.txt"}},
+        {"Nautilus's text",
+         {{"text/plain", "x-special/nautilus-clipboard\ncopy\nfile:///d/a.txt\n"}},
+         Paths{"/d/a.txt"}},
         {"plain text is no copy", {{"text/plain", "/d/a.txt\nfile:///d/b.txt"}}, Paths{}},
         {"a URI list, CRLF and a comment",
          {{"text/uri-list", "# from Dolphin\r\nfile:///d/a.txt\r\n\r\nfile:///d/b%20c.txt\r\n"}},
          Paths{"/d/a.txt", "/d/b c.txt"}},
-        {"KDE's cut: its URI list", {{"application/x-kde-cutselection", "1"}, {"text/uri-list", "file:///d/a.txt"}},
+        {"KDE's cut: its URI list",
+         {{"application/x-kde-cutselection", "1"}, {"text/uri-list", "file:///d/a.txt"}},
          Paths{"/d/a.txt"}},
-        {"web addresses are left", {{"text/uri-list", "https://example.invalid/a\nfile:///d/a.txt"}}, Paths{"/d/a.txt"}},
+        {"web addresses are left",
+         {{"text/uri-list", "https://example.invalid/a\nfile:///d/a.txt"}},
+         Paths{"/d/a.txt"}},
         {"another machine's files", {{"text/uri-list", "file://far-away/d/a.txt"}}, Paths{}},
         {"GNOME's first, whatever the order offered",
          {{"text/uri-list", "file:///d/from-list"}, {"x-special/gnome-copied-files", "copy\nfile:///d/from-gnome"}},
          Paths{"/d/from-gnome"}},
         {"an empty GNOME copy falls to the list",
-         {{"x-special/gnome-copied-files", "copy\n"}, {"text/uri-list", "file:///d/from-list"}}, Paths{"/d/from-list"}},
+         {{"x-special/gnome-copied-files", "copy\n"}, {"text/uri-list", "file:///d/from-list"}},
+         Paths{"/d/from-list"}},
         {"nothing offered", {}, Paths{}},
     };
     for (const Case& c : cases) {
@@ -205,7 +217,8 @@ TEST(PastedFiles, WindowsDropFilesBlocksGiveTheirNames) {
         std::vector<Text> paths;
     };
     const std::vector<Case> cases{
-        {"two UTF-16 names", header(20, true) + wide(u"C:\\보고서.docx\0D:\\a b.txt\0\0"s),
+        {"two UTF-16 names",
+         header(20, true) + wide(u"C:\\보고서.docx\0D:\\a b.txt\0\0"s),
          {T(u8"C:\\보고서.docx"), T(u8"D:\\a b.txt")}},
         {"a name past the BMP", header(20, true) + wide(u"C:\\\U0001F600.txt\0\0"s), {T(u8"C:\\\U0001F600.txt")}},
         {"names after a gap", header(24, true) + "\0\0\0\0"s + wide(u"C:\\a\0\0"s), {T(u8"C:\\a")}},

@@ -149,11 +149,12 @@ TEST_F(ListCommands, ChosenAndPastedFilesAreQueuedAsADropsAre) {
     presenter_.Run(ListCommand::AddFolder, {});
     EXPECT_EQ(g_listFiles.GetCount(), 3);
     EXPECT_EQ(window_.asked, (std::vector<MainDialogWindow::Choose>{MainDialogWindow::Choose::Files,
-                                                                      MainDialogWindow::Choose::Folders}));
+                                                                    MainDialogWindow::Choose::Folders}));
 
     g_listFiles.ResetContent();
 #ifdef _WIN32
-    window_.clipboard = {{"text/plain", "C:\\d\\not-a-copy.txt"}, {"CF_HDROP", DropFiles({u"/d/사진/a.jpg", u"/d/b.txt"})}};
+    window_.clipboard = {{"text/plain", "C:\\d\\not-a-copy.txt"},
+                         {"CF_HDROP", DropFiles({u"/d/사진/a.jpg", u"/d/b.txt"})}};
 #else
     window_.clipboard = {{"text/plain", "/d/not-a-copy.txt"},
                          {"x-special/gnome-copied-files", "copy\nfile:///d/%EC%82%AC%EC%A7%84/a.jpg\nfile:///d/b.txt"}};

@@ -43,7 +43,8 @@ TEST(WindowLayout, ALargerWindowGivesTheListTheRoomAndKeepsTheRestInItsCorners) 
     const LayoutBoxes& t = layout.boxes;
     const LayoutBoxes b = LayOut(layout, {layout.client.width + 100, layout.client.height + 60}, NoteHeight);
     EXPECT_EQ(b[kListBox], (LayoutBox{t[kListBox].x, t[kListBox].y, t[kListBox].width + 100, t[kListBox].height + 60}));
-    EXPECT_EQ(b[kCloseBox], (LayoutBox{t[kCloseBox].x + 100, t[kCloseBox].y + 60, t[kCloseBox].width, t[kCloseBox].height}));
+    EXPECT_EQ(b[kCloseBox],
+              (LayoutBox{t[kCloseBox].x + 100, t[kCloseBox].y + 60, t[kCloseBox].width, t[kCloseBox].height}));
     EXPECT_EQ(b[kStartBox], (LayoutBox{t[kStartBox].x, t[kStartBox].y + 60, t[kStartBox].width, t[kStartBox].height}));
     EXPECT_EQ(b[kElapsedBox].x, t[kElapsedBox].x + 100);
     EXPECT_EQ(b[kBarBox].width, t[kBarBox].width + 100);
@@ -102,7 +103,9 @@ TEST(WindowLayout, TheWindowOpensWithinTheScreensRoom) {
     const Case cases[] = {
         {"room to spare", {2000, 1000}, layout.client, least},
         {"too narrow and too low", {900, 400}, {900, 400}, least},
-        {"narrower than the least", {least.width - 50, 2000}, {least.width - 50, layout.client.height},
+        {"narrower than the least",
+         {least.width - 50, 2000},
+         {least.width - 50, layout.client.height},
          {least.width - 50, least.height}},
     };
     for (const Case& c : cases) {

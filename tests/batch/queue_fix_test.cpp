@@ -124,7 +124,8 @@ TEST_F(Worker, EntriesThatWouldWriteOverEachOtherBothWait) {
     StartWorker(kQuickRetry);
     ASSERT_TRUE(WaitUntil([] {
         const auto entries = g_listFiles.Entries();
-        return entries.size() == 4 && std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
+        return entries.size() == 4 &&
+               std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
     }));
     for (const auto& [plain, twin] : pairs) {
         for (const char* name : {plain, twin}) {

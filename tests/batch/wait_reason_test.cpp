@@ -45,7 +45,8 @@ TEST(WaitReason, EachFailureOfAPassReadsAsTheUserSeesIt) {
         {PassError::SourceOpen, sys(std::errc::not_a_directory), "파일을 찾을 수 없습니다"},
         {PassError::NoFileName, {}, "z8x를 떼면 남는 이름이 없습니다"},
         // Whatever the trash said: no trash here, one that cannot be written, or a failure in it.
-        {PassError::SetAside, sys(std::errc::operation_not_supported), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
+        {PassError::SetAside, sys(std::errc::operation_not_supported),
+         "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
         {PassError::SetAside, sys(std::errc::permission_denied), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
         {PassError::SetAside, sys(std::errc::io_error), "휴지통에 옮길 수 없어 기존 파일을 그대로 두었습니다"},
         {PassError::DestinationOpen, FileError::OwnReadOnly, "만들 파일이 읽기 전용입니다"},
@@ -72,8 +73,10 @@ TEST(WaitReason, AnEntryClashingWithAnotherSaysSo) {
 TEST(WaitReason, AFolderAtTheSourceIsToldAsAFolder) {
     const auto sys = [](std::errc e) { return std::make_error_code(e); };
     const std::filesystem::path here = std::filesystem::temp_directory_path();
-    EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::is_a_directory)}, here), WaitReason::IsFolder);
-    EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::permission_denied)}, here), WaitReason::IsFolder);
+    EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::is_a_directory)}, here),
+              WaitReason::IsFolder);
+    EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::permission_denied)}, here),
+              WaitReason::IsFolder);
     EXPECT_EQ(WaitReasonOf(PassResult{PassError::SourceOpen, sys(std::errc::permission_denied)}, here / "no-such-file"),
               WaitReason::NoReadPermission);
     EXPECT_EQ(WaitReasonOf(PassResult{PassError::DestinationOpen, sys(std::errc::permission_denied)}, here),

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "text/text.h"
 #include "support/long_paths.h"
+#include "text/text.h"
 #include "worker_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "batch/scramble_file.h"
-#include "codec/names.h"
 #include "batch/wait_reason.h"
 #include "batch/worker.h"
+#include "codec/names.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 #include "worker_fixture.h"

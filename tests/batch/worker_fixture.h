@@ -34,7 +34,7 @@ using testing_support::WaitUntil;
 class CountingClock final : public RetryClock {
 public:
     struct Wait {
-        Clock::duration at;    // since the run began, on this clock
+        Clock::duration at;  // since the run began, on this clock
         Clock::duration until;
         int entriesLeft;
     };

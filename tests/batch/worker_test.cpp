@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "codec/names.h"
 #include "batch/scramble_file.h"
+#include "codec/names.h"
 #include "support/recorders.h"
 #include "support/sandbox.h"
 #include "worker_fixture.h"

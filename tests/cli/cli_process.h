@@ -2,11 +2,11 @@
 // The built z8x33-cli run as a process of its own, for what only a whole
 // process shows: signals, limits, and the system's own standard streams.
 
+#include <sys/types.h>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testing_support {

@@ -111,9 +111,9 @@ TEST(CliCommandLines, HelpDescribesTheOptionsAndTheRulesOnStandardOutput) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.err, "");
         EXPECT_TRUE(outcome.out.starts_with("Usage: z8x33-cli [OPTION]... FILE...\n"));
-        for (const char* part : {"-s, --scramble", "-d, --restore", "-r, --recursive", "-c, --stdout", "-f, --force",
-                                 "-q, --quiet", "-h, --help", "-V, --version", "not replaced", "one stream",
-                                 "Exit status"}) {
+        for (const char* part :
+             {"-s, --scramble", "-d, --restore", "-r, --recursive", "-c, --stdout", "-f, --force", "-q, --quiet",
+              "-h, --help", "-V, --version", "not replaced", "one stream", "Exit status"}) {
             EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
         }
         EXPECT_EQ(Tree(box.root()), "");

@@ -22,14 +22,9 @@ TEST(CliDisplayText, EscapesControlsAsLsDoesAndKeepsEveryOtherCharacter) {
         std::string_view shown;
     };
     constexpr Case cases[] = {
-        {"보고서.docx", "보고서.docx"},
-        {"emoji 😀.txt", "emoji 😀.txt"},
-        {"line\nbreak", "line\\nbreak"},
-        {"tab\there\r", "tab\\there\\r"},
-        {"\x1b[31mred", "\\033[31mred"},
-        {"del\x7f", "del\\177"},
-        {"c1 \xc2\x9b", "c1 \\u009b"},
-        {"back\\slash", "back\\slash"},
+        {"보고서.docx", "보고서.docx"},   {"emoji 😀.txt", "emoji 😀.txt"},  {"line\nbreak", "line\\nbreak"},
+        {"tab\there\r", "tab\\there\\r"}, {"\x1b[31mred", "\\033[31mred"}, {"del\x7f", "del\\177"},
+        {"c1 \xc2\x9b", "c1 \\u009b"},    {"back\\slash", "back\\slash"},
     };
     for (const auto& [name, shown] : cases) {
         SCOPED_TRACE(shown);
@@ -61,10 +56,10 @@ TEST(CliDisplayText, ShowsWhatIsNotWellFormedAsEscapes) {
         std::string_view shown;
     };
     constexpr Case cases[] = {
-        {"abc\xa9z8x", "abc\\251z8x"},      // a stray continuation byte
-        {"\xea\xb0", "\\352\\260"},          // a sequence cut short
-        {"\xc0\xaf", "\\300\\257"},          // an overlong '/'
-        {"\xed\xa0\x80", "\\355\\240\\200"},  // a surrogate in UTF-8
+        {"abc\xa9z8x", "abc\\251z8x"},                 // a stray continuation byte
+        {"\xea\xb0", "\\352\\260"},                    // a sequence cut short
+        {"\xc0\xaf", "\\300\\257"},                    // an overlong '/'
+        {"\xed\xa0\x80", "\\355\\240\\200"},           // a surrogate in UTF-8
         {"\xf4\x90\x80\x80", "\\364\\220\\200\\200"},  // past U+10FFFF
         {"\xff", "\\377"},
     };

@@ -57,7 +57,8 @@ TEST(CliRecursive, DoesEveryFileUnderTheFolderInNameOrderAndNoPendingFile) {
                                         Shown(top / "sub" / "deeper" / "d.bin"), "loose.txt"}));
     EXPECT_EQ(Tree(box.root()),
               "loose.txt loose.txt.z8x top top/a.txt top/a.txt.z8x top/b.txt top/b.txt.z8x top/empty top/sub "
-              "top/sub/" + std::string(kPendingName) +
+              "top/sub/" +
+                  std::string(kPendingName) +
                   " top/sub/c.txt top/sub/c.txt.z8x top/sub/deeper top/sub/deeper/d.bin top/sub/deeper/d.bin.z8x");
 }
 
@@ -77,9 +78,8 @@ TEST(CliRecursive, WithoutRAFolderIsAFailureWithAHintAndWithItAMissingOneIs) {
     Sandbox box;
     MakeTree(box);
     const auto before = Tree(box.root());
-    for (const auto& [command, err] :
-         {std::pair{"top", "z8x33-cli: top: is a directory (use -r for folders)\n"},
-          std::pair{"-r nowhere", "z8x33-cli: nowhere: no such file or directory\n"}}) {
+    for (const auto& [command, err] : {std::pair{"top", "z8x33-cli: top: is a directory (use -r for folders)\n"},
+                                       std::pair{"-r nowhere", "z8x33-cli: nowhere: no such file or directory\n"}}) {
         SCOPED_TRACE(command);
         const CliOutcome outcome = RunCliIn(box.root(), command);
         EXPECT_EQ(outcome.status, 1);

@@ -19,10 +19,10 @@
 
 #include "batch/wait_reason.h"
 #include "batch/worker.h"
-#include "codec/scramble.h"
-#include "controls/shared_controls.h"
 #include "cli_process.h"
 #include "codec/passthrough_mount.h"
+#include "codec/scramble.h"
+#include "controls/shared_controls.h"
 #include "support/sandbox.h"
 #include "support/wait_until.h"
 
@@ -157,7 +157,8 @@ TEST_F(PowerCut, CommandLineNewTwinsAndRestores) {
     Mount();
     const auto result = Cli({"new.txt", "big.bin", "old.doc.z8x"});
     ASSERT_EQ(result.status, 0) << result.err;
-    ExpectDurableAfterDone({Scrambles("new.txt", text), Scrambles("big.bin", bigger),
+    ExpectDurableAfterDone({Scrambles("new.txt", text),
+                            Scrambles("big.bin", bigger),
                             {"old.doc.z8x", Transformed(Direction::Scramble, bigger), "old.doc", bigger}});
 }
 
@@ -177,7 +178,9 @@ TEST_F(PowerCut, CommandLineReplacingWithForce) {
 TEST_F(PowerCut, CommandLineFolders) {
     std::vector<Expected> files;
     for (int i = 0; i < 24; ++i) {
-        const fs::path name = fs::path(i % 3 == 0 ? "top" : i % 3 == 1 ? "top/a" : "top/b") /
+        const fs::path name = fs::path(i % 3 == 0   ? "top"
+                                       : i % 3 == 1 ? "top/a"
+                                                    : "top/b") /
                               ("file" + std::to_string(i) + ".dat");
         const Bytes bytes = PatternBytes(static_cast<std::size_t>(i * 997 + 1), static_cast<std::uint32_t>(i));
         Put(name, bytes);
@@ -245,15 +248,17 @@ TEST_F(PowerCutWindow, AnEntryLeavesTheListOnlyWhenItsTwinIsOnDisk) {
     StartWorker(WorkerSettings{std::chrono::milliseconds(20)});
     // At each entry's leaving, the cut made last already holds its twin whole.
     std::vector<std::string> checked;
-    ASSERT_TRUE(testing_support::WaitUntil([&] {
-        const bool aLeft = g_listFiles.GetCount() < 2;
-        if (aLeft && checked.empty()) {
-            const auto cuts = Cuts(box_ / "cuts");
-            EXPECT_EQ(ReadFile(cuts.back() / "a.bin.z8x"), Transformed(Direction::Scramble, a));
-            checked.push_back("a");
-        }
-        return g_listFiles.GetCount() == 0;
-    }, 30s));
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] {
+            const bool aLeft = g_listFiles.GetCount() < 2;
+            if (aLeft && checked.empty()) {
+                const auto cuts = Cuts(box_ / "cuts");
+                EXPECT_EQ(ReadFile(cuts.back() / "a.bin.z8x"), Transformed(Direction::Scramble, a));
+                checked.push_back("a");
+            }
+            return g_listFiles.GetCount() == 0;
+        },
+        30s));
     ASSERT_TRUE(JoinWorker(std::chrono::seconds(10)));
     ExpectDurableAfterDone({Scrambles("a.bin", a), {"b.bin.z8x", Transformed(Direction::Scramble, b), "b.bin", b}});
 }
@@ -264,10 +269,12 @@ TEST_F(PowerCutWindow, AFileThatCannotBeSyncedStaysWithItsReason) {
     Mount({"--fail-file-syncs"});
     g_listFiles.AddString(At("a.bin").native());
     StartWorker(WorkerSettings{std::chrono::milliseconds(20)});
-    ASSERT_TRUE(testing_support::WaitUntil([] {
-        const auto entries = g_listFiles.Entries();
-        return entries.size() == 1 && entries.front().failures >= 2;
-    }, 30s));
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [] {
+            const auto entries = g_listFiles.Entries();
+            return entries.size() == 1 && entries.front().failures >= 2;
+        },
+        30s));
     EXPECT_EQ(g_listFiles.Entries().front().reason, WaitReasonText(WaitReason::NotOnDisk));
     StopWorker();
     ASSERT_TRUE(JoinWorker(std::chrono::seconds(10)));

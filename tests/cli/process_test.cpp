@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
 #include "cli_harness.h"
 #include "cli_process.h"
@@ -62,7 +62,9 @@ TEST(CliProcess, AFileSizeLimitFailsTheFileInsteadOfKillingTheProgram) {
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {{"big.bin", "small.txt"}, false, "z8x33-cli: big.bin: cannot write big.bin.z8x: file too large\n",
+        {{"big.bin", "small.txt"},
+         false,
+         "z8x33-cli: big.bin: cannot write big.bin.z8x: file too large\n",
          {"big.bin", "small.txt", "small.txt.z8x"}},
         {{"-c", "big.bin"}, true, "z8x33-cli: standard output: file too large\n", {"big.bin", "small.txt"}},
     };

@@ -42,8 +42,7 @@ constexpr LineCase kLines[] = {
     {kKorean, 500'000'000, 1'000'000'000, 2000ms, 80,
      "보고서_아주_긴...4년_최종본.docx   50%  500.0 MB / 1.00 GB  250 MB/s  0:02 left"},
     // Narrower: time left goes, then speed, then the byte counts; the percentage stays.
-    {kKorean, 500'000'000, 1'000'000'000, 2000ms, 60,
-     "보고서_아...최종본.docx   50%  500.0 MB / 1.00 GB  250 MB/s"},
+    {kKorean, 500'000'000, 1'000'000'000, 2000ms, 60, "보고서_아...최종본.docx   50%  500.0 MB / 1.00 GB  250 MB/s"},
     {kKorean, 500'000'000, 1'000'000'000, 2000ms, 40, "보고서_아주_긴_...4년_최종본.docx   50%"},
     {kKorean, 500'000'000, 1'000'000'000, 2000ms, 20, "보고....docx   50%"},
     {kNewline, 500'000'000, 1'000'000'000, 2000ms, 120,

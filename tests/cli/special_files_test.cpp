@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
+#include <fstream>
+#include <thread>
 
 #include "cli_harness.h"
 #include "codec/scramble.h"
@@ -193,7 +193,8 @@ TEST(CliDestinations, AFileNamedAsAFolderIsNotADirectory) {
         WriteFile(box / "f", PatternBytes(10));
         const CliOutcome outcome = RunCliIn(box.root(), command);
         EXPECT_EQ(outcome.status, 1);
-        const std::string name(command.substr(command.rfind(' ') == std::string_view::npos ? 0 : command.rfind(' ') + 1));
+        const std::string name(
+            command.substr(command.rfind(' ') == std::string_view::npos ? 0 : command.rfind(' ') + 1));
         EXPECT_EQ(outcome.err, "z8x33-cli: " + name + ": not a directory\n");
         EXPECT_EQ(Tree(box.root()), "f");
     }

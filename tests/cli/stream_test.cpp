@@ -151,7 +151,8 @@ TEST(CliStreams, SmallAndEmptyInputsAndTheNameRuleWithC) {
         WriteFile(box / "a.txt", fileBytes);
         WriteFile(box / "a.txt.z8x", fileBytes);
         const CliOutcome outcome = Streamed(box, command, std::string(input));
-        const Bytes source = command.find('c') != std::string_view::npos ? fileBytes : Bytes(input.begin(), input.end());
+        const Bytes source = command.find('c') != std::string_view::npos ? fileBytes
+                                                                         : Bytes(input.begin(), input.end());
         ASSERT_EQ(outcome.out.size(), source.size());
         for (std::size_t i = 0; i < source.size(); ++i) {
             const auto got = static_cast<std::uint8_t>(outcome.out[i]);

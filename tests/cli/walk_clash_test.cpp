@@ -25,8 +25,8 @@ TEST(CliWalkClash, ForceOverAFileAndItsTwinWritesNeitherAndBothSayWhy) {
     const CliOutcome outcome = RunCliIn(box.root(), "-rf d");
     EXPECT_EQ(outcome.status, 1);
     const std::string why = ": another file found here is its twin on this file system; neither is written\n";
-    EXPECT_EQ(outcome.err, "z8x33-cli: " + DisplayName(fs::path("d") / "report.txt") + why + "z8x33-cli: " +
-                               DisplayName(fs::path("d") / "report.txt.z8x") + why);
+    EXPECT_EQ(outcome.err, "z8x33-cli: " + DisplayName(fs::path("d") / "report.txt") + why +
+                               "z8x33-cli: " + DisplayName(fs::path("d") / "report.txt.z8x") + why);
     EXPECT_TRUE(ReadFile(box / "d" / "report.txt") == kEdited);
     EXPECT_TRUE(ReadFile(box / "d" / "report.txt.z8x") == kOldTwin);
 }
@@ -58,7 +58,8 @@ TEST(CliWalkClash, OnAFolderThatIgnoresCaseATwinInCapitalsIsTheTwin) {
     const CliOutcome outcome = RunCliIn(box / "mnt", "-rf d");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("report.txt: another file found here is its twin"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("report.txt.Z8X: another file found here is its twin"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("report.txt.Z8X: another file found here is its twin"), std::string::npos)
+        << outcome.err;
     EXPECT_TRUE(ReadFile(box / "root" / "d" / "report.txt") == kEdited);
     EXPECT_TRUE(ReadFile(box / "root" / "d" / "report.txt.Z8X") == kOldTwin);
 }

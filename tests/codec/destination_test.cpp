@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string_view>
 
-#include "codec/names.h"
 #include "batch/scramble_file.h"
+#include "codec/names.h"
 #include "platform/errors.h"
 #include "support/os_helpers.h"
 #include "support/private_folders.h"
@@ -93,12 +93,9 @@ TEST(DestinationLink, IsReplacedByTheNewFileAndItsTargetIsUntouched) {
         bool reader;
     };
     constexpr Case cases[] = {
-        {"FIFO without a reader", "fifo", false},
-        {"FIFO with a reader", "fifo", true},
-        {"device", "/dev/null", false},
-        {"device of our own", "null-like", false},
-        {"regular file", "target.txt", false},
-        {"nothing", "nowhere", false},
+        {"FIFO without a reader", "fifo", false}, {"FIFO with a reader", "fifo", true},
+        {"device", "/dev/null", false},           {"device of our own", "null-like", false},
+        {"regular file", "target.txt", false},    {"nothing", "nowhere", false},
     };
     for (const auto& [what, target, withReader] : cases) {
         SCOPED_TRACE(what);

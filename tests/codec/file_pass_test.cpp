@@ -7,8 +7,8 @@
 #include <stop_token>
 #include <thread>
 
-#include "codec/names.h"
 #include "batch/scramble_file.h"
+#include "codec/names.h"
 #include "platform/file.h"
 #include "support/os_helpers.h"
 #include "support/recorders.h"
@@ -128,7 +128,8 @@ TEST(FilePass, FilesThatCannotBeDoneGiveZeroAndLeaveEverythingAsItWas) {
     const Bytes oldDestination = PatternBytes(64, 99);
     const Case cases[] = {
         {"missing source", [](const Sandbox& box) { fs::remove(box / "src.bin"); }},
-        {"source is a folder", [](const Sandbox& box) {
+        {"source is a folder",
+         [](const Sandbox& box) {
              fs::remove(box / "src.bin");
              fs::create_directory(box / "src.bin");
          }},
@@ -253,9 +254,9 @@ TEST(FilePass, AWriteThatFailsPartWayLeavesNoTraceAndTheOldDestination) {
 
 TEST(FilePass, TheTwinKeepsThePermissionBitsOfItsSource) {
     Sandbox box;
-    for (const auto bits : {fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read}) {
+    for (const auto bits :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read}) {
         const fs::path source = box / "private.txt";
         WriteFile(source, PatternBytes(10));
         fs::permissions(source, bits);

@@ -102,11 +102,13 @@ TEST(KilledPass, OnAFileSystemWithoutUnnamedFilesTheNextPassRemovesWhatItLeft) {
     {
         ChildProcess pass(TestToolPath("pass_tool"), {"scramble", source});
         ASSERT_TRUE(pass.Started());
-        ASSERT_TRUE(WaitUntil([&] {
-            const auto pending = PendingFilesIn(box / "root");
-            std::error_code ec;
-            return (!pending.empty() && fs::file_size(box / "root" / pending.front(), ec) > 0) || !pass.Running();
-        }, 30s));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto pending = PendingFilesIn(box / "root");
+                std::error_code ec;
+                return (!pending.empty() && fs::file_size(box / "root" / pending.front(), ec) > 0) || !pass.Running();
+            },
+            30s));
         ASSERT_TRUE(pass.Running()) << "the pass ended before it could be killed";
         pass.Kill();
     }

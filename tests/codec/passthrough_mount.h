@@ -54,7 +54,8 @@ private:
         return arguments;
     }
     bool IsMountPoint() const {
-        struct stat here {}, parent {};
+        struct stat here {
+        }, parent{};
         return ::stat(at_.c_str(), &here) == 0 && ::stat(at_.parent_path().c_str(), &parent) == 0 &&
                here.st_dev != parent.st_dev;
     }

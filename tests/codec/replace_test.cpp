@@ -12,8 +12,8 @@
 #include <optional>
 #include <stop_token>
 
-#include "codec/names.h"
 #include "batch/scramble_file.h"
+#include "codec/names.h"
 #include "platform/file.h"
 #include "support/os_helpers.h"
 #include "support/private_folders.h"
@@ -289,7 +289,8 @@ TEST(Dates, TheNewFileTakesTheSourcesDatesSoARoundTripKeepsThem) {
     WriteFile(source, PatternBytes(5000));
     // A date with a fraction every file system here keeps (100 ns steps).
     const auto written = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400) +
-                         std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::nanoseconds(123'456'700));
+                         std::chrono::duration_cast<fs::file_time_type::duration>(
+                             std::chrono::nanoseconds(123'456'700));
 #ifndef _WIN32
     // An access time older than the change: reading may move it, the twin must not.
     const timespec times[2] = {{1'000'000'000, 987'654'300}, {UTIME_OMIT, 0}};

@@ -87,8 +87,8 @@ TEST(ScrambleBytes, InPlaceEqualsOutOfPlaceForEveryLengthAroundTheChunk) {
         ScrambleBytes(inPlace, inPlace, g_KeyTable[0]);
         EXPECT_EQ(inPlace, out);
         for (std::size_t i = 0; i < n; ++i) {
-            ASSERT_EQ(static_cast<std::uint8_t>(out[i]),
-                      ScrambleByte(static_cast<std::uint8_t>(in[i]), g_KeyTable[0])) << i;
+            ASSERT_EQ(static_cast<std::uint8_t>(out[i]), ScrambleByte(static_cast<std::uint8_t>(in[i]), g_KeyTable[0]))
+                << i;
         }
     }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "support/recorders.h"
 #include "controls/list_box.h"
 #include "controls/progress_ctrl.h"
+#include "support/recorders.h"
 #include "text/text.h"
 
 namespace {
@@ -24,8 +24,7 @@ TEST(ListBox, KeepsEntriesSortedWhateverTheDropOrder) {
     for (const auto* path : {u8"/d/b.txt", u8"/d/C.txt", u8"/d/a.txt", u8"/d/가.txt", u8"/d/B.txt"}) {
         list.AddString(T(path));
     }
-    std::vector<Text> expected = {T(u8"/d/a.txt"), T(u8"/d/B.txt"), T(u8"/d/b.txt"), T(u8"/d/C.txt"),
-                                  T(u8"/d/가.txt")};
+    std::vector<Text> expected = {T(u8"/d/a.txt"), T(u8"/d/B.txt"), T(u8"/d/b.txt"), T(u8"/d/C.txt"), T(u8"/d/가.txt")};
     EXPECT_EQ(list.Snapshot(), expected);
     EXPECT_EQ(list.GetCount(), 5);
     Text text;

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "support/recorders.h"
 #include "controls/list_box.h"
 #include "controls/row_edits.h"
+#include "support/recorders.h"
 #include "text/text.h"
 
 namespace {
@@ -117,11 +117,17 @@ TEST(RowEdits, RunsOfRowsComeAndGoAndTheRestIsKept) {
         {"a batch into an empty list", {}, Keys({4, 5, 6}), {{Kind::Insert, 3, 0}}},
         {"the top file finished", Keys({1, 2, 3}), Keys({2, 3}), {{Kind::Remove, 1, 0}, {Kind::Keep, 2, 0}}},
         {"several finished at the top", Keys({1, 2, 3, 4}), Keys({4}), {{Kind::Remove, 3, 0}, {Kind::Keep, 1, 0}}},
-        {"a drop in the middle", Keys({1, 2, 3}), Keys({1, 7, 8, 2, 3}),
+        {"a drop in the middle",
+         Keys({1, 2, 3}),
+         Keys({1, 7, 8, 2, 3}),
          {{Kind::Keep, 1, 0}, {Kind::Insert, 2, 1}, {Kind::Keep, 2, 3}}},
-        {"one went, others came, apart", Keys({1, 2, 3, 4}), Keys({2, 3, 9, 4}),
+        {"one went, others came, apart",
+         Keys({1, 2, 3, 4}),
+         Keys({2, 3, 9, 4}),
          {{Kind::Remove, 1, 0}, {Kind::Keep, 2, 0}, {Kind::Insert, 1, 2}, {Kind::Keep, 1, 3}}},
-        {"a row replaced in place", Keys({1, 2, 3}), Keys({1, 5, 3}),
+        {"a row replaced in place",
+         Keys({1, 2, 3}),
+         Keys({1, 5, 3}),
          {{Kind::Keep, 1, 0}, {Kind::Remove, 1, 0}, {Kind::Insert, 1, 1}, {Kind::Keep, 1, 2}}},
         {"the list cleared", Keys({1, 2}), {}, {{Kind::Remove, 2, 0}}},
         {"a note changed: the row is kept", Keys({1, 2}), {{1, 0}, {2, 3}}, {{Kind::Keep, 2, 0}}},
@@ -164,7 +170,8 @@ std::vector<CListBox::RowKey> Replay(std::vector<CListBox::RowKey> rows,
         for (std::size_t k = 0; k < run.count; ++k) keys.push_back(changes[run.first + k].key);
         switch (run.kind) {
             case ChangeKind::Remove:
-                for (std::size_t k = 0; k < run.count; ++k) EXPECT_EQ(rows[run.index + k].id, keys[k].id) << "removed another row";
+                for (std::size_t k = 0; k < run.count; ++k)
+                    EXPECT_EQ(rows[run.index + k].id, keys[k].id) << "removed another row";
                 rows.erase(at, at + count);
                 break;
             case ChangeKind::Insert: rows.insert(at, keys.begin(), keys.end()); break;

@@ -35,11 +35,11 @@ TEST_F(TranslateTest, FirstLanguageWithACatalogChooses) {
         {{"ko_KR"}, "missing file operand", "파일을 지정하지 않았습니다"},
         {{"en"}, "missing file operand", "missing file operand"},
         {{"de", "fr", "en"}, "시작", "Start"},
-        {{"de"}, "시작", "Start"},                   // no catalog at all: English, not the Korean source
-        {{"fr_FR", "ko"}, "시작", "시작"},           // a later language that has one comes first
+        {{"de"}, "시작", "Start"},          // no catalog at all: English, not the Korean source
+        {{"fr_FR", "ko"}, "시작", "시작"},  // a later language that has one comes first
         {{"de_DE"}, "missing file operand", "missing file operand"},
-        {{"C", "en"}, "시작", "시작"},               // C stops the search
-        {{"C"}, "닫기", "닫기"},                     // the window's own language
+        {{"C", "en"}, "시작", "시작"},  // C stops the search
+        {{"C"}, "닫기", "닫기"},        // the window's own language
         {{}, "missing file operand", "missing file operand"},
     }};
     for (const LanguageCase& c : cases) {
@@ -110,13 +110,16 @@ TEST(PluralRuleTest, HeadersRuleAsGettextReadsThem) {
         {"Plural-Forms: nplurals=2; plural=(n > 1);\n", 2, {0, 0, 1, 1, 1, 1, 1, 1}},  // French
         {"Plural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
          "(n%100<10 || n%100>=20) ? 1 : 2);\n",
-         3, {2, 0, 1, 2, 2, 0, 1, 0}},  // Russian
+         3,
+         {2, 0, 1, 2, 2, 0, 1, 0}},  // Russian
         {"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<12 || n%100>14) ? 1 : 2);\n",
-         3, {2, 0, 1, 2, 2, 2, 1, 2}},  // Polish
+         3,
+         {2, 0, 1, 2, 2, 2, 1, 2}},  // Polish
         {"Plural-Forms: nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 "
          ": n%100>=11 ? 4 : 5;\n",
-         6, {0, 1, 2, 3, 4, 4, 4, 5}},  // Arabic
-        {"Project-Id-Version: x\n", 2, {1, 0, 1, 1, 1, 1, 1, 1}},                     // none: English's
+         6,
+         {0, 1, 2, 3, 4, 4, 4, 5}},                                                    // Arabic
+        {"Project-Id-Version: x\n", 2, {1, 0, 1, 1, 1, 1, 1, 1}},                      // none: English's
         {"Plural-Forms: nplurals=2; plural=(n != 1;\n", 2, {1, 0, 1, 1, 1, 1, 1, 1}},  // does not read
         {"Plural-Forms: nplurals=2; plural=n+5;\n", 2, {0, 0, 0, 0, 0, 0, 0, 0}},      // past the forms: the first
     }};

@@ -105,10 +105,8 @@ TEST(FileOpen, TheDestinationIsLookedAtWithoutOpeningOrFollowingIt) {
         bool existed;
     };
     constexpr Case cases[] = {
-        {"fifo", ErrorKind::NotRegular, false},
-        {"link-to-fifo", ErrorKind::None, true},
-        {"link-to-device", ErrorKind::None, true},
-        {"link-to-file", ErrorKind::None, true},
+        {"fifo", ErrorKind::NotRegular, false},    {"link-to-fifo", ErrorKind::None, true},
+        {"link-to-device", ErrorKind::None, true}, {"link-to-file", ErrorKind::None, true},
         {"dangling", ErrorKind::None, true},
     };
     for (const auto& [name, refusal, existed] : cases) {

@@ -46,8 +46,8 @@ TEST_F(LongPath, TheFolderIsListedAndLooksLikeOne) {
     for (const FolderEntry& entry : entries) listed.emplace_back(entry.path, entry.kind);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::pair<fs::path, FolderEntry::Kind>>{{Deep("a.txt"), FolderEntry::Kind::File},
-                                                                            {Deep("b.bin"), FolderEntry::Kind::File},
-                                                                            {Deep("sub"), FolderEntry::Kind::Folder}}));
+                                                                           {Deep("b.bin"), FolderEntry::Kind::File},
+                                                                           {Deep("sub"), FolderEntry::Kind::Folder}}));
     entries.clear();
     ASSERT_FALSE(z8x::platform::ListFolder(Deep("sub"), entries));
     EXPECT_TRUE(entries.empty());

@@ -28,10 +28,12 @@ public:
     BinSettingForTest(const wchar_t* name, DWORD value) : name_(name) {
         DWORD old = 0;
         DWORD size = sizeof old;
-        if (::RegGetValueW(HKEY_CURRENT_USER, kBinSettings, name, RRF_RT_REG_DWORD, nullptr, &old, &size) == ERROR_SUCCESS) {
+        if (::RegGetValueW(HKEY_CURRENT_USER, kBinSettings, name, RRF_RT_REG_DWORD, nullptr, &old, &size) ==
+            ERROR_SUCCESS) {
             old_ = old;
         }
-        set_ = ::RegSetKeyValueW(HKEY_CURRENT_USER, kBinSettings, name, REG_DWORD, &value, sizeof value) == ERROR_SUCCESS;
+        set_ = ::RegSetKeyValueW(HKEY_CURRENT_USER, kBinSettings, name, REG_DWORD, &value, sizeof value) ==
+               ERROR_SUCCESS;
     }
     ~BinSettingForTest() {
         if (old_) {

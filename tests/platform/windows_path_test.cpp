@@ -108,13 +108,12 @@ TEST(WindowsPath, NamesWindowsKeepsForDevices) {
         bool reserved;
     };
     constexpr Case cases[] = {
-        {L"NUL", true},          {L"nul.z8x", true},      {L"CON.z8x", true},       {L"aux.txt.z8x", true},
-        {L"Prn", true},          {L"COM1", true},         {L"com9.log", true},      {L"LPT1.z8x", true},
-        {L"lpt0", true},         {L"COM\u00B9.txt", true}, {L"CON .txt", true},     {L"conin$", true},
-        {L"CONOUT$.z8x", true},  {L"nul:", true},
-        {L"null", false},        {L"nul_.txt", false},    {L"my.nul", false},       {L"COM", false},
-        {L"COM10", false},       {L"LPTA", false},        {L"console.txt", false},  {L"auxiliary", false},
-        {L".nul", false},        {L"", false},
+        {L"NUL", true},          {L"nul.z8x", true},       {L"CON.z8x", true},  {L"aux.txt.z8x", true},
+        {L"Prn", true},          {L"COM1", true},          {L"com9.log", true}, {L"LPT1.z8x", true},
+        {L"lpt0", true},         {L"COM\u00B9.txt", true}, {L"CON .txt", true}, {L"conin$", true},
+        {L"CONOUT$.z8x", true},  {L"nul:", true},          {L"null", false},    {L"nul_.txt", false},
+        {L"my.nul", false},      {L"COM", false},          {L"COM10", false},   {L"LPTA", false},
+        {L"console.txt", false}, {L"auxiliary", false},    {L".nul", false},    {L"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
@@ -128,7 +127,7 @@ TEST(WindowsPath, NamesEndingInADotOrASpace) {
         bool ends;
     };
     constexpr Case cases[] = {
-        {L"rep.", true}, {L"rep ", true}, {L"rep. .", true}, {L".", true},
+        {L"rep.", true}, {L"rep ", true},     {L"rep. .", true},   {L".", true},
         {L"rep", false}, {L"rep.txt", false}, {L".hidden", false}, {L"", false},
     };
     for (const Case& c : cases) {

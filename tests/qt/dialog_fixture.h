@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "batch/worker.h"
+#include "controls/shared_controls.h"
 #include "resource.h"
 #include "support/sandbox.h"
 #include "support/shared_state.h"
-#include "controls/shared_controls.h"
 #include "ui/qt/control_views.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/z8x33dlg.h"

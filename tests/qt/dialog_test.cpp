@@ -52,7 +52,10 @@ TEST_F(DialogTest, PlacesEveryControlOfTheTemplateWithItsText) {
     // The dialog font's base units: Windows' rule over the font's own metrics.
     const QFontMetrics metrics(dlg_->font());
     EXPECT_EQ(units.y, metrics.height());
-    EXPECT_EQ(units.x, (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2);
+    EXPECT_EQ(
+        units.x,
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
+            2);
 
     ASSERT_EQ(TemplateControls().size(), 9u);
     for (const TemplateControl& control : TemplateControls()) {
@@ -172,7 +175,8 @@ TEST_F(DialogTest, NamesThatAreNotUtf8AreKeptByteForByte) {
     WriteFile(fs::path(raw), PatternBytes(10));
     auto* mime = new QMimeData;
     // As a file manager sends it: the bytes percent-encoded in the URL.
-    QByteArray encoded = QByteArray("file://") + QByteArray(raw.data(), static_cast<qsizetype>(raw.size())).toPercentEncoding("/");
+    QByteArray encoded = QByteArray("file://") +
+                         QByteArray(raw.data(), static_cast<qsizetype>(raw.size())).toPercentEncoding("/");
     mime->setUrls({QUrl::fromEncoded(encoded)});
     ASSERT_TRUE(DropOnDialog(mime));
     EXPECT_EQ(g_listFiles.Snapshot(), std::vector<Text>{raw});
@@ -205,11 +209,13 @@ TEST_F(DialogTest, ADropAnywhereOnTheWindowReachesTheDialogTheListIncluded) {
     QWindow* window = dlg_->windowHandle();
     ASSERT_NE(window, nullptr);
     int expected = 0;
-    for (QWidget* target : std::vector<QWidget*>{List()->viewport(), Status(), StartButton(), CloseButton(),
-                                                 dlg_->findChild<QLabel*>(QStringLiteral("IDC_STATIC_NOTE")), dlg_.get()}) {
+    for (QWidget* target :
+         std::vector<QWidget*>{List()->viewport(), Status(), StartButton(), CloseButton(),
+                               dlg_->findChild<QLabel*>(QStringLiteral("IDC_STATIC_NOTE")), dlg_.get()}) {
         SCOPED_TRACE(target->objectName().toStdString());
-        const QPoint at = target == dlg_.get() ? QPoint(2, 2)  // the bare dialog, outside every control
-                                               : target->mapTo(dlg_.get(), QPoint(target->width() / 2, target->height() / 2));
+        const QPoint at = target == dlg_.get()
+                              ? QPoint(2, 2)  // the bare dialog, outside every control
+                              : target->mapTo(dlg_.get(), QPoint(target->width() / 2, target->height() / 2));
         ASSERT_EQ(dlg_->childAt(at) == nullptr ? dlg_.get() : dlg_->childAt(at), target);
         std::unique_ptr<QMimeData> mime(UrlsOf({box_ / "a.txt"}));
         // Through the window, as the window system delivers it: Qt finds the

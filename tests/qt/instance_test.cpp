@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocalServer>
-#include <QAbstractItemView>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -73,7 +73,8 @@ void RunAppUntil(CZ8X33App& app, const std::function<bool(CZ8X33Dlg&)>& poll) {
 QStringList ListTexts(const CZ8X33Dlg& dlg) {
     auto* list = qobject_cast<QAbstractItemView*>(dlg.GetDlgItem(IDC_FILE_LIST));
     QStringList texts;
-    for (int i = 0; list != nullptr && i < list->model()->rowCount(); ++i) texts << list->model()->index(i, 0).data().toString();
+    for (int i = 0; list != nullptr && i < list->model()->rowCount(); ++i)
+        texts << list->model()->index(i, 0).data().toString();
     return texts;
 }
 
@@ -147,8 +148,9 @@ TEST(Arguments, AMisuseEndsWithStatus2AndAnUnreadableListWith1) {
     EXPECT_EQ(RunInShell(program + " -reverse -style fusion -bogus -- -style", box / "out", box / "err"), 2);
     EXPECT_EQ(Contents(box / "err"), "z8x33: unrecognized option '-bogus'\nTry 'z8x33 --help' for more information.\n");
     EXPECT_EQ(RunInShell(program + " --files-from", box / "out", box / "err"), 2);
-    EXPECT_EQ(Contents(box / "err"), "z8x33: option '--files-from' requires an argument\n"
-                                     "Try 'z8x33 --help' for more information.\n");
+    EXPECT_EQ(Contents(box / "err"),
+              "z8x33: option '--files-from' requires an argument\n"
+              "Try 'z8x33 --help' for more information.\n");
     EXPECT_EQ(RunInShell(program + " --files-from '" + (box / "none").string() + "'", box / "out", box / "err"), 1);
     EXPECT_EQ(Contents(box / "err"), "z8x33: cannot read the list of files '" + (box / "none").string() + "'\n");
 }
@@ -189,8 +191,8 @@ TEST_F(Instance, ALaterStartsListAndNamesAfterDoubleDashArriveExactly) {
         std::ofstream list(box / "list", std::ios::binary);
         for (const Text& path : listed) list << path << '\0';
     }
-    const std::vector<fs::path> arguments = {"-reverse", "-style", "fusion", "--files-from", box / "list", "--",
-                                             "/q/-style", "/q/--version"};
+    const std::vector<fs::path> arguments = {"-reverse",   "-style", "fusion",    "--files-from",
+                                             box / "list", "--",     "/q/-style", "/q/--version"};
     std::vector<Text> expected = listed;
     expected.push_back("/q/-style");
     expected.push_back("/q/--version");
@@ -263,8 +265,8 @@ TEST_F(Instance, AnotherUsersProcessCannotHandOverFiles) {
     Sandbox shared;
     fs::permissions(shared.root(), fs::perms::all);
     fs::copy_file(Z8X_HAND_OVER_PROBE, shared / "probe");
-    const std::vector<fs::path> asOther = {"--reuid=65534", "--regid=65534", "--clear-groups", shared / "probe",
-                                           socket, "/from/another/user"};
+    const std::vector<fs::path> asOther = {"--reuid=65534",  "--regid=65534", "--clear-groups",
+                                           shared / "probe", socket,          "/from/another/user"};
     std::optional<ChildProcess> other, same;
     int otherStatus = -2, sameStatus = -2;
     RunAppUntil(app, [&](CZ8X33Dlg&) {
@@ -341,7 +343,8 @@ TEST_F(Instance, FilesOfALaterStartThatGaveUpAreNotQueuedWhenTheWindowWakes) {
     InstanceChannel window(socket);
     ASSERT_TRUE(window.Listen());
     std::vector<std::vector<Text>> queued;
-    QObject::connect(&window, &InstanceChannel::HandedOver, [&](const std::vector<Text>& paths) { queued.push_back(paths); });
+    QObject::connect(&window, &InstanceChannel::HandedOver,
+                     [&](const std::vector<Text>& paths) { queued.push_back(paths); });
     // The window's thread is busy here: it answers nothing until the start gave up.
     InstanceChannel later(socket);
     EXPECT_EQ(later.HandOver({"/q/a.txt"}), HandOverResult::NoAnswer);

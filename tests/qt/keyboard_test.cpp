@@ -22,7 +22,6 @@ using testing_support::WriteFile;
 
 class KeyboardTest : public DialogTest {
 protected:
-
     // Runs `act` on the modal dialog or popup menu the next key brings up,
     // inside its own event loop.
     void WhenUp(std::function<bool(QWidget*)> isIt, std::function<void(QWidget*)> act) {
@@ -30,7 +29,7 @@ protected:
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, isIt, act] {
             QWidget* up = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                             : QApplication::activeModalWidget();
+                                                            : QApplication::activeModalWidget();
             if (up == nullptr || !isIt(up)) return;
             poll->stop();
             poll->deleteLater();
@@ -50,8 +49,8 @@ protected:
                });
     }
     struct MenuSeen {
-        QStringList items;   // enabled ones
-        QPoint at;           // where it showed, global
+        QStringList items;  // enabled ones
+        QPoint at;          // where it showed, global
     };
     // The menu the next key opens: what it offers, then `choose` (or nothing).
     void MenuWhenUp(MenuSeen& seen, const char* choose = nullptr) {
@@ -118,7 +117,8 @@ TEST_F(KeyboardTest, CtrlShiftOChoosesAFolderThatBecomesItsFiles) {
 // A file manager's copy, as GNOME and KDE put it on the clipboard.
 TEST_F(KeyboardTest, CtrlVAndShiftInsertPasteAFileManagersCopy) {
     const Text raw = (box_.root() / "x").native() + std::string("\xff.bin");  // not UTF-8
-    const QByteArray rawUri = QByteArray("file://") + QByteArray(raw.data(), static_cast<qsizetype>(raw.size())).toPercentEncoding("/");
+    const QByteArray rawUri = QByteArray("file://") +
+                              QByteArray(raw.data(), static_cast<qsizetype>(raw.size())).toPercentEncoding("/");
     struct Case {
         const char* name;
         const char* type;
@@ -130,10 +130,10 @@ TEST_F(KeyboardTest, CtrlVAndShiftInsertPasteAFileManagersCopy) {
     const QByteArray a = QUrl::fromLocalFile(Q(box_ / "a.txt")).toEncoded();
     const QByteArray b = QUrl::fromLocalFile(Q(box_ / "사진" / "b.jpg")).toEncoded();
     const Case cases[] = {
-        {"GNOME, Ctrl+V in the list", "x-special/gnome-copied-files", "copy\n" + b + "\n" + a + "\n" + rawUri,
-         true, Qt::Key_V, Qt::ControlModifier},
-        {"KDE, Shift+Insert on Close", "text/uri-list", b + "\r\n" + a + "\r\n" + rawUri + "\r\n",
-         false, Qt::Key_Insert, Qt::ShiftModifier},
+        {"GNOME, Ctrl+V in the list", "x-special/gnome-copied-files", "copy\n" + b + "\n" + a + "\n" + rawUri, true,
+         Qt::Key_V, Qt::ControlModifier},
+        {"KDE, Shift+Insert on Close", "text/uri-list", b + "\r\n" + a + "\r\n" + rawUri + "\r\n", false,
+         Qt::Key_Insert, Qt::ShiftModifier},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +166,8 @@ TEST_F(KeyboardTest, CloseFromOutsideEndsTheWindowWithItsChooserOrMenuOpen) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    const Case cases[] = {{"the chooser", Qt::Key_O, Qt::ControlModifier}, {"the menu", Qt::Key_F10, Qt::ShiftModifier}};
+    const Case cases[] = {{"the chooser", Qt::Key_O, Qt::ControlModifier},
+                          {"the menu", Qt::Key_F10, Qt::ShiftModifier}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dlg_ = std::make_unique<CZ8X33Dlg>();
@@ -228,9 +229,9 @@ TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheFocusedEntry) {
         MenuWhenUp(seen, "removeEntry");
         QTest::keyClick(List(), key, modifiers);
         Flush();
-        EXPECT_EQ(seen.items, (QStringList{QStringLiteral("addFiles"), QStringLiteral("addFolder"),
-                                           QStringLiteral("removeEntry"), QStringLiteral("clearList"),
-                                           QStringLiteral("openLocation")}));
+        EXPECT_EQ(seen.items,
+                  (QStringList{QStringLiteral("addFiles"), QStringLiteral("addFolder"), QStringLiteral("removeEntry"),
+                               QStringLiteral("clearList"), QStringLiteral("openLocation")}));
         // At the focused row, not at the pointer.
         EXPECT_EQ(seen.at, List()->viewport()->mapToGlobal(rowBox.bottomLeft()));
         EXPECT_EQ(g_listFiles.GetCount(), last);  // the menu's remove took the focused entry
@@ -285,7 +286,8 @@ TEST_F(KeyboardTest, AFocusedFailingEntrySaysWhyOnTheStatusLine) {
 // tests/qt/keyboard_atspi.py), started from the keyboard.
 TEST_F(KeyboardTest, TheRunsEndShowsOnTheStatusLine) {
     WriteFile(box_ / "a.txt", PatternBytes(10));
-    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));    QTest::keyClick(CloseButton(), Qt::Key_Tab);
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
+    QTest::keyClick(CloseButton(), Qt::Key_Tab);
     QTest::keyClick(List(), Qt::Key_Tab);
     ASSERT_EQ(dlg_->focusWidget(), StartButton());
     QTest::keyClick(StartButton(), Qt::Key_Space);

@@ -65,7 +65,8 @@ TEST_F(LauncherTest, AThreeFileRunWithOneFailingShowsFilesDoneAndLeftThenClears)
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "b-missing.txt", box_ / "c.txt"})));
     StartWorker(kQuickRetry);
     const Shown stalled{2.0 / 3, 1, true, true};
-    ASSERT_TRUE(PumpUntil([&] { return !watch_.updates.empty() && ShownBy(watch_.updates.back().properties) == stalled; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !watch_.updates.empty() && ShownBy(watch_.updates.back().properties) == stalled; }));
     StopWorker();
     ASSERT_TRUE(JoinWorker(10s));
     const Shown cleared{0, 0, false, false};
@@ -92,8 +93,10 @@ TEST_F(LauncherTest, AThreeFileRunWithOneFailingShowsFilesDoneAndLeftThenClears)
 TEST_F(LauncherTest, TheEndOfARunIsToldByANotificationWhenTheWindowIsNotActive) {
     const fs::path log = box_ / "notify.log";
     const testing_support::ChildProcess monitor(
-        "/bin/sh", {"-c", "exec dbus-monitor --session \"type='method_call',interface='org.freedesktop."
-                          "Notifications',member='Notify'\" > '" + log.string() + "'"});
+        "/bin/sh", {"-c",
+                    "exec dbus-monitor --session \"type='method_call',interface='org.freedesktop."
+                    "Notifications',member='Notify'\" > '" +
+                        log.string() + "'"});
     ASSERT_TRUE(PumpUntil([&] { return fs::exists(log) && fs::file_size(log) > 0; }));  // it listens
     WriteFile(box_ / "a.txt", PatternBytes(10));
     WriteFile(box_ / "b.txt", PatternBytes(10));
@@ -134,8 +137,10 @@ TEST_F(LauncherTest, OpenFileLocationAsksTheFileManagerToShowTheFile) {
     OpenFileLocation(raw.native());
     ASSERT_TRUE(PumpUntil([&] { return !manager.shown.empty(); }, 10s));
     const QByteArray bytes(raw.native().data(), static_cast<qsizetype>(raw.native().size()));
-    EXPECT_EQ(manager.shown.front(), QStringList{QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"))});
-    EXPECT_EQ(QByteArray::fromPercentEncoding(QUrl(manager.shown.front().front()).path(QUrl::FullyEncoded).toLatin1()), bytes);
+    EXPECT_EQ(manager.shown.front(),
+              QStringList{QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"))});
+    EXPECT_EQ(QByteArray::fromPercentEncoding(QUrl(manager.shown.front().front()).path(QUrl::FullyEncoded).toLatin1()),
+              bytes);
     watcher_.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
 }
 

@@ -56,8 +56,9 @@ TEST(QueueModel, FollowsAnyStreamOfChangesSignalForSignal) {
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE(round);
         const int count = list.GetCount();
-        const std::optional<CListBox::Entry> chosen =
-            count > 0 ? list.GetEntry(static_cast<int>(random() % static_cast<unsigned>(count))) : std::nullopt;
+        const std::optional<CListBox::Entry> chosen = count > 0 ? list.GetEntry(static_cast<int>(
+                                                                      random() % static_cast<unsigned>(count)))
+                                                                : std::nullopt;
         if (chosen) {
             ASSERT_TRUE(ShowsTheList(*widget.model(), list));
             const auto rows = RowsOf(*widget.model());

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QToolTip>
 
-#include "codec/scramble.h"
 #include "batch/scramble_file.h"
+#include "codec/scramble.h"
 #include "dialog_fixture.h"
 #include "platform/file.h"
 #include "support/os_helpers.h"
@@ -60,14 +60,16 @@ protected:
     // The list's context menu over the row showing `path` (or over no row).
     std::unique_ptr<QMenu> MenuAt(const fs::path& path) {
         const QModelIndex row = path.empty() ? QModelIndex() : RowOf(path);
-        const QPoint at = row.isValid() ? List()->visualRect(row).center() : QPoint(5, List()->viewport()->height() - 3);
+        const QPoint at = row.isValid() ? List()->visualRect(row).center()
+                                        : QPoint(5, List()->viewport()->height() - 3);
         return dlg_->CreateListMenu(at);
     }
     static QAction* Action(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QString::fromUtf8(name)); }
 
     // The big file's pass is under way once the bar spans its blocks.
     bool InHand(const fs::path& big, int blocks) {
-        return PumpUntil([&] { return Bar()->maximum() == blocks && Status()->text() == Q(big) + Utf8("파일 진행중"); });
+        return PumpUntil(
+            [&] { return Bar()->maximum() == blocks && Status()->text() == Q(big) + Utf8("파일 진행중"); });
     }
     // Holes are kept, not written, but the window pauses after each block:
     // a thousand blocks take ten seconds.

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "codec/scramble.h"
 #include "batch/scramble_file.h"
+#include "codec/scramble.h"
 #include "dialog_fixture.h"
 #include "support/os_helpers.h"
 #include "ui/qt/z8x33.h"
@@ -158,7 +158,8 @@ TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
     ASSERT_TRUE(DropOnDialog(UrlsOf({big})));
     QTest::mouseClick(StartButton(), Qt::LeftButton);
     // Under way: the pass has shown the file and set the bar over its blocks.
-    ASSERT_TRUE(PumpUntil([&] { return Bar()->maximum() == 1001 && Status()->text() == Q(big) + Utf8("파일 진행중"); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Bar()->maximum() == 1001 && Status()->text() == Q(big) + Utf8("파일 진행중"); }));
 
     const auto clicked = std::chrono::steady_clock::now();
     QTest::mouseClick(CloseButton(), Qt::LeftButton);
@@ -187,7 +188,8 @@ TEST_F(RunTest, CloseDuringALargeFileEndsPromptlyLeavingNoPartialOutput) {
         std::vector<char> expected(chunk.size(), 0);
         for (std::uint64_t at = SCRAMBLE_BLOCK_SIZE; at < read + chunk.size(); at += SCRAMBLE_BLOCK_SIZE) {
             for (std::uint64_t k = 0; k < 64; ++k) {
-                if (at + k >= read && at + k < read + chunk.size()) expected[at + k - read] = static_cast<char>(head[k]);
+                if (at + k >= read && at + k < read + chunk.size())
+                    expected[at + k - read] = static_cast<char>(head[k]);
             }
         }
         ASSERT_EQ(std::memcmp(chunk.data(), expected.data(), chunk.size()), 0) << "at " << read;

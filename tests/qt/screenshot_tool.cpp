@@ -5,16 +5,16 @@
 // the first one's tooltip. A tool for scripts/screenshot.sh (run it under
 // xvfb-run); the program itself takes no arguments.
 
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QAbstractItemView>
 #include <QMimeData>
-#include <QPushButton>
-#include <QToolTip>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -40,9 +40,8 @@ void WaitForFailingEntries(int limitMs) {
     timer.start();
     while (timer.elapsed() < limitMs) {
         const auto entries = g_listFiles.Entries();
-        const bool settled = !entries.empty() && std::all_of(entries.begin(), entries.end(), [](const auto& e) {
-            return e.failures >= 2;
-        });
+        const bool settled = !entries.empty() &&
+                             std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
         if (settled) return;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }

@@ -1,8 +1,8 @@
 #include "support/child_process.h"
 
-#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <csignal>
 
 extern char** environ;
 

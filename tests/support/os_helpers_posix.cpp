@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <poll.h>
-#include <cstdlib>
-#include <string>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace testing_support {
 

@@ -51,7 +51,11 @@ TEST(Characters, Utf16PairsAreOneCharacterAndLoneSurrogatesTheirOwn) {
     } kCases[] = {
         {"Hangul", u"\uD55C", 1, U'\uD55C'},
         {"a pair", u"\U0001F600", 2, U'\U0001F600'},
-        {"a lone high surrogate", std::u16string_view(u"\xD800" u"A", 2), 1, 0xD800},
+        {"a lone high surrogate",
+         std::u16string_view(u"\xD800"
+                             u"A",
+                             2),
+         1, 0xD800},
         {"a lone low surrogate", std::u16string_view(u"\xDC00", 1), 1, 0xDC00},
     };
     ExpectFirstCharacters(kCases);
@@ -85,7 +89,9 @@ TEST(Characters, AMessageShowsANameAsUtf8) {
 #ifdef _WIN32
     const Text name{L'a', static_cast<Text::value_type>(0xD83D), static_cast<Text::value_type>(0xDE00),
                     static_cast<Text::value_type>(0xD800), L'b'};
-    EXPECT_EQ(Utf8ForMessage(name), "a\xF0\x9F\x98\x80\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8ForMessage(name),
+              "a\xF0\x9F\x98\x80\xEF\xBF\xBD"
+              "b");
 #else
     EXPECT_EQ(Utf8ForMessage(Text("a\xFF\xF0\x9F\x98\x80")), "a\xFF\xF0\x9F\x98\x80");
 #endif

@@ -47,8 +47,8 @@ bool Deliver(HWND window, const std::wstring& list) {
     const UniqueKernelHandle done(::CreateEventW(nullptr, TRUE, FALSE, kDropDoneEvent));
     const UniqueModule module(::LoadLibraryW(L"drop_onto_hook.dll"));
     if (!shared || !done || !module || !HookProc(module.get())) return false;
-    const UniqueHook hook(
-        ::SetWindowsHookExW(WH_GETMESSAGE, HookProc(module.get()), module.get(), ::GetWindowThreadProcessId(window, nullptr)));
+    const UniqueHook hook(::SetWindowsHookExW(WH_GETMESSAGE, HookProc(module.get()), module.get(),
+                                              ::GetWindowThreadProcessId(window, nullptr)));
     if (!hook || !::PostMessageW(window, ::RegisterWindowMessageW(kDropRequestMessage), 0, 0)) return false;
     return ::WaitForSingleObject(done.get(), kDeliveryWaitMs) == WAIT_OBJECT_0;
 }

@@ -5,6 +5,7 @@
 #include "batch/worker.h"
 #include "message_pump.h"
 #include "ui/win32/windows_api.h"
+
 #include "resource.h"
 
 namespace {

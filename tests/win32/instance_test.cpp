@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "app/hand_over.h"
 #include "dialog_fixture.h"
 #include "support/child_process.h"
-#include "app/hand_over.h"
 #include "ui/win32/single_instance.h"
 #include "ui/win32/unique_handle.h"
 #include "ui/win32/z8x33.h"
@@ -75,7 +75,8 @@ TEST_F(Instance, AFrameComingAfterItsStartGaveUpIsRefusedAndNothingQueued) {
     COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>(frame.size()), const_cast<char*>(frame.data())};
     const WPARAM passed = static_cast<WPARAM>(::GetTickCount64() - 1);
     EXPECT_EQ(::SendMessageW(hwnd_, WM_COPYDATA, passed, reinterpret_cast<LPARAM>(&data)), FALSE);
-    PumpUntil(hwnd_, [] { return false; }, std::chrono::milliseconds(200));
+    PumpUntil(
+        hwnd_, [] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(g_listFiles.GetCount(), 0);
     // In time, the same frame is taken.
     EXPECT_EQ(::SendMessageW(hwnd_, WM_COPYDATA, HandOverDeadline(), reinterpret_cast<LPARAM>(&data)), TRUE);
@@ -123,11 +124,13 @@ TEST_F(Instance, AHandOverOf100001PathsReachesTheOneWindowWhole) {
         const SingleInstance second(L"Local\\Z8X33-test-many");
         result = second.IsFirst() ? -2 : static_cast<int>(second.HandOver(paths));
     });
-    const bool ended = PumpUntil(hwnd_, [&] { return result.load() != -1; }, 120s);
+    const bool ended = PumpUntil(
+        hwnd_, [&] { return result.load() != -1; }, 120s);
     later.join();
     ASSERT_TRUE(ended);
     EXPECT_EQ(result.load(), static_cast<int>(HandOverResult::Taken));
-    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 100'001; }, 120s));
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [] { return g_listFiles.GetCount() == 100'001; }, 120s));
     Text text;
     ASSERT_TRUE(g_listFiles.GetText(100'000, text));
     EXPECT_EQ(text, L"C:\\q\\000100001");
@@ -142,7 +145,7 @@ TEST(InstanceUnanswered, ALaterStartSaysSoAndEnds) {
     const fs::path err = box / L"err.txt";
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     UniqueHandle<HANDLE, &::CloseHandle> errFile(::CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(errFile.get() != INVALID_HANDLE_VALUE);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -150,8 +153,8 @@ TEST(InstanceUnanswered, ALaterStartSaysSoAndEnds) {
     startup.hStdError = errFile.get();
     std::wstring command = L"\"" + ProgramPath().native() + L"\" C:\\q\\a.txt";
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                 &process));
+    ASSERT_TRUE(
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process));
     const UniqueHandle<HANDLE, &::CloseHandle> owned(process.hProcess), thread(process.hThread);
     ASSERT_EQ(::WaitForSingleObject(process.hProcess, 60'000), WAIT_OBJECT_0);
     DWORD status = 0;

@@ -66,8 +66,8 @@ HWND OwnedWindow(HWND owner, const wchar_t* className = nullptr) {
         [](HWND window, LPARAM data) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(data);
             if (!::IsWindowVisible(window)) return TRUE;
-            if (s.className ? ClassName(window) == s.className : ::GetWindow(window, GW_OWNER) == s.owner &&
-                                                                     ClassName(window) == L"#32770") {
+            if (s.className ? ClassName(window) == s.className
+                            : ::GetWindow(window, GW_OWNER) == s.owner && ClassName(window) == L"#32770") {
                 s.found = window;
                 return FALSE;
             }
@@ -84,7 +84,8 @@ void TypeIntoChooser(HWND chooser, const std::wstring& typed) {
     HWND box = ::GetDlgItem(chooser, kFileNameBox);
     ASSERT_NE(box, nullptr);
     ::SetWindowTextW(box, typed.c_str());
-    ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDOK)));
+    ::PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(chooser, IDOK)));
 }
 
 std::wstring Quoted(const std::vector<fs::path>& paths) {
@@ -157,10 +158,13 @@ TEST_F(KeyboardDialog, CtrlOChoosesFilesAndQueuesThemAsADropDoes) {
     PumpPending(hwnd_);
 
     WhenUp up([&] { return OwnedWindow(hwnd_); },
-              [&](HWND chooser) { TypeIntoChooser(chooser, Quoted({box_ / L"보고서.txt", box_ / L"c.txt"})); });
+              [&](HWND chooser) {
+                  TypeIntoChooser(chooser, Quoted({box_ / L"보고서.txt", box_ / L"c.txt"}));
+              });
     Focus(Item(IDCANCEL));
     Press(Item(IDCANCEL), 'O', true);
-    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 2; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [] { return g_listFiles.GetCount() == 2; }, std::chrono::seconds(20)));
     EXPECT_EQ(g_listFiles.Snapshot(), dropped);
     EXPECT_TRUE(::IsWindow(hwnd_));
 
@@ -168,7 +172,8 @@ TEST_F(KeyboardDialog, CtrlOChoosesFilesAndQueuesThemAsADropDoes) {
     WhenUp cancel([&] { return OwnedWindow(hwnd_); }, [](HWND chooser) { ::PostMessageW(chooser, WM_CLOSE, 0, 0); });
     Focus(List());
     Press(List(), 'O', true);
-    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return cancel.Done() && OwnedWindow(hwnd_) == nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [&] { return cancel.Done() && OwnedWindow(hwnd_) == nullptr; }, std::chrono::seconds(20)));
     PumpPending(hwnd_);
     EXPECT_EQ(g_listFiles.GetCount(), 2);
     EXPECT_TRUE(::IsWindow(hwnd_));
@@ -178,12 +183,14 @@ TEST_F(KeyboardDialog, CtrlShiftOChoosesAFolderThatBecomesItsFiles) {
     fs::create_directories(box_ / L"폴더" / L"sub");
     WriteFile(box_ / L"폴더" / L"안.txt", PatternBytes(10));
     WriteFile(box_ / L"폴더" / L"sub" / L"b.txt", PatternBytes(10));
-    WhenUp up([&] { return OwnedWindow(hwnd_); }, [&](HWND chooser) { TypeIntoChooser(chooser, (box_ / L"폴더").native()); });
+    WhenUp up([&] { return OwnedWindow(hwnd_); },
+              [&](HWND chooser) { TypeIntoChooser(chooser, (box_ / L"폴더").native()); });
     Focus(Item(IDC_START));
     Press(Item(IDC_START), 'O', true, true);
-    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 2; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [] { return g_listFiles.GetCount() == 2; }, std::chrono::seconds(20)));
     EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box_ / L"폴더" / L"sub" / L"b.txt").native(),
-                                                          (box_ / L"폴더" / L"안.txt").native()}));
+                                                         (box_ / L"폴더" / L"안.txt").native()}));
     EXPECT_EQ(g_bRunning.load(), 0);  // choosing started nothing
 }
 
@@ -228,13 +235,14 @@ TEST_F(KeyboardDialog, DeleteRemovesTheFocusedEntryAndTheNextTakesTheFocus) {
     ::SendMessageW(List(), LB_SETCARETINDEX, 1, FALSE);  // as Tab leaves it: focused, not selected
     Press(List(), VK_DELETE);
     EXPECT_EQ(ListBoxItems(List()), (std::vector<std::wstring>{(box_ / L"a.txt").native(), (box_ / L"c.txt").native(),
-                                                                (box_ / L"d.txt").native()}));
+                                                               (box_ / L"d.txt").native()}));
     EXPECT_EQ(::SendMessageW(List(), LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(::SendMessageW(List(), LB_GETCARETINDEX, 0, 0), 1);
     Press(List(), VK_DOWN);
     EXPECT_EQ(::SendMessageW(List(), LB_GETCURSEL, 0, 0), 2);  // d.txt
-    Press(List(), VK_DELETE);  // the last: the one before
-    EXPECT_EQ(ListBoxItems(List()), (std::vector<std::wstring>{(box_ / L"a.txt").native(), (box_ / L"c.txt").native()}));
+    Press(List(), VK_DELETE);                                  // the last: the one before
+    EXPECT_EQ(ListBoxItems(List()),
+              (std::vector<std::wstring>{(box_ / L"a.txt").native(), (box_ / L"c.txt").native()}));
     EXPECT_EQ(::SendMessageW(List(), LB_GETCURSEL, 0, 0), 1);
     Press(List(), VK_DELETE);
     Press(List(), VK_DELETE);
@@ -249,18 +257,19 @@ struct MenuSeen {
     RECT box{};
 };
 std::unique_ptr<WhenUp> MenuWhenUp(MenuSeen& seen) {
-    return std::make_unique<WhenUp>([] { return OwnedWindow(nullptr, L"#32768"); },
-                                    [&seen](HWND popup) {
-                                        ::GetWindowRect(popup, &seen.box);
-                                        const auto menu = reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
-                                        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-                                            const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-                                            if (!(state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
-                                                seen.enabled.push_back(::GetMenuItemID(menu, i));
-                                            }
-                                        }
-                                        ::EndMenu();
-                                    });
+    return std::make_unique<WhenUp>(
+        [] { return OwnedWindow(nullptr, L"#32768"); },
+        [&seen](HWND popup) {
+            ::GetWindowRect(popup, &seen.box);
+            const auto menu = reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+                if (!(state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
+                    seen.enabled.push_back(::GetMenuItemID(menu, i));
+                }
+            }
+            ::EndMenu();
+        });
 }
 
 TEST_F(KeyboardDialog, ShiftF10AndTheMenuKeyOpenTheMenuAtTheFocusedEntry) {
@@ -282,7 +291,8 @@ TEST_F(KeyboardDialog, ShiftF10AndTheMenuKeyOpenTheMenuAtTheFocusedEntry) {
         MenuSeen seen;
         const auto up = MenuWhenUp(seen);
         Press(List(), c.key, false, c.shift, c.message);
-        ASSERT_TRUE(PumpUntil(hwnd_, [&] { return up->Done(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(PumpUntil(
+            hwnd_, [&] { return up->Done(); }, std::chrono::seconds(10)));
         PumpPending(hwnd_);
         EXPECT_EQ(seen.enabled, (std::vector<UINT>{ID_LIST_ADD_FILES, ID_LIST_ADD_FOLDER, ID_LIST_REMOVE, ID_LIST_CLEAR,
                                                    ID_LIST_OPEN}));
@@ -296,7 +306,8 @@ TEST_F(KeyboardDialog, ShiftF10AndTheMenuKeyOpenTheMenuAtTheFocusedEntry) {
     MenuSeen empty;
     const auto up = MenuWhenUp(empty);
     Press(List(), VK_F10, false, true, WM_SYSKEYDOWN);
-    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return up->Done(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [&] { return up->Done(); }, std::chrono::seconds(10)));
     EXPECT_EQ(empty.enabled, (std::vector<UINT>{ID_LIST_ADD_FILES, ID_LIST_ADD_FOLDER}));
 }
 
@@ -391,7 +402,8 @@ TEST_F(KeyboardDialog, CloseEndsTheWindowWithItsChooserOrMenuOpen) {
                   [dialog](HWND) { ::PostMessageW(dialog, WM_CLOSE, 0, 0); });
         Focus(List());
         Press(List(), c.key, c.ctrl, c.shift, c.message);
-        ASSERT_TRUE(PumpUntil(hwnd_, [&] { return up.Done() && !::IsWindow(dialog); }, std::chrono::seconds(20)));
+        ASSERT_TRUE(PumpUntil(
+            hwnd_, [&] { return up.Done() && !::IsWindow(dialog); }, std::chrono::seconds(20)));
         EXPECT_EQ(dlg_->GetResult(), IDCANCEL);
         PumpPending(nullptr);
         EXPECT_EQ(OwnedWindow(nullptr, L"#32768"), nullptr);

@@ -22,7 +22,8 @@ RECT ScreenRect(HWND window) {
 }
 
 bool Inside(const RECT& inner, const RECT& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 // A click of the mouse's own, where the window system sends it.
@@ -70,9 +71,11 @@ TEST_F(LargeText, BothButtonsAreOnTheScreenAndTakeAClick) {
     Drop({file});
     ::SetForegroundWindow(hwnd_);
     ClickAt(Centre(Item(IDC_START)));
-    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return fs::exists(box_ / L"a.txt.z8x"); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [&] { return fs::exists(box_ / L"a.txt.z8x"); }, std::chrono::seconds(20)));
     ClickAt(Centre(Item(IDCANCEL)));
-    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !::IsWindow(hwnd_); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [&] { return !::IsWindow(hwnd_); }, std::chrono::seconds(20)));
     EXPECT_EQ(dlg_->GetResult(), IDCANCEL);
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/window_texts.h"
+#include "batch/scramble_file.h"
 #include "batch/worker.h"
 #include "codec/names.h"
 #include "codec/scramble.h"
-#include "batch/scramble_file.h"
 #include "dialog_fixture.h"
 #include "drop_block.h"
 #include "message_pump.h"
@@ -68,12 +68,9 @@ TEST_F(MainDialog, OpensWithTheTemplatesControlsAndTexts) {
         const wchar_t* className;
         const wchar_t* text;
     } controls[] = {
-        {IDCANCEL, L"button", L"닫기"},
-        {IDC_FILE_LIST, L"listbox", L""},
-        {IDC_START, L"button", L"시작"},
-        {IDC_PROGRESS, L"msctls_progress32", L""},
-        {IDC_STATUS, L"static", L"진행상태"},
-        {IDC_ELAPSED, L"static", L"진행시간"},
+        {IDCANCEL, L"button", L"닫기"},       {IDC_FILE_LIST, L"listbox", L""},
+        {IDC_START, L"button", L"시작"},      {IDC_PROGRESS, L"msctls_progress32", L""},
+        {IDC_STATUS, L"static", L"진행상태"}, {IDC_ELAPSED, L"static", L"진행시간"},
     };
     for (const auto& [id, className, text] : controls) {
         SCOPED_TRACE(id);
@@ -133,10 +130,10 @@ TEST_F(MainDialog, LaterDropsAddEveryPathWhole) {
 
     // The shared list's order, in the native list too: a duplicate and a path
     // that names nothing are queued like any other; a folder, as its files.
-    const std::vector<Text> expected = {(box_ / L"B.txt").native(),     (box_ / L"b.txt").native(),
-                                        longPath.native(),              (box_ / L"가.txt").native(),
-                                        (box_ / L"가.txt").native(),    (box_ / L"나.txt").native(),
-                                        (box_ / L"폴더" / L"안.txt").native()};
+    const std::vector<Text> expected = {
+        (box_ / L"B.txt").native(),           (box_ / L"b.txt").native(),  longPath.native(),
+        (box_ / L"가.txt").native(),          (box_ / L"가.txt").native(), (box_ / L"나.txt").native(),
+        (box_ / L"폴더" / L"안.txt").native()};
     ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 7; }));
     PumpPending(hwnd_);
     EXPECT_EQ(g_listFiles.Snapshot(), expected);

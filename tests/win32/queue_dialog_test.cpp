@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "codec/scramble.h"
 #include "batch/scramble_file.h"
+#include "codec/scramble.h"
 #include "dialog_fixture.h"
 #include "platform/file.h"
 #include "support/in_order.h"
@@ -28,7 +28,8 @@ using AccessiblePtr = std::unique_ptr<IAccessible, ComRelease>;
 
 AccessiblePtr AccessibleOf(HWND control) {
     IAccessible* object = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&object)))) {
+    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&object)))) {
         return nullptr;
     }
     return AccessiblePtr(object);
@@ -63,7 +64,9 @@ struct TaskbarCall {
     ULONGLONG done, total;
     friend bool operator==(const TaskbarCall&, const TaskbarCall&) = default;
 };
-void PrintTo(const TaskbarCall& c, std::ostream* os) { *os << '{' << c.state << ", " << c.done << '/' << c.total << '}'; }
+void PrintTo(const TaskbarCall& c, std::ostream* os) {
+    *os << '{' << c.state << ", " << c.done << '/' << c.total << '}';
+}
 
 class RecordingTaskbar final : public TaskbarSink {
 public:
@@ -146,16 +149,16 @@ TEST_F(QueueDialog, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
 
     StartWorker(kQuickRetry);
     ASSERT_TRUE(PumpUntil(hwnd_, [&] {
-        return g_listFiles.GetCount() == 3 && std::all_of(std::begin(cases), std::end(cases), [&](const Case& c) {
-                   return Failures(box_ / c.name) >= 2;
-               });
+        return g_listFiles.GetCount() == 3 && std::all_of(std::begin(cases), std::end(cases),
+                                                          [&](const Case& c) { return Failures(box_ / c.name) >= 2; });
     }));
     StopWorker();  // the notes stay as they are while the test reads them
     ASSERT_TRUE(JoinWorker(10s));
     PumpPending(hwnd_);
     for (const Case& c : cases) {
         SCOPED_TRACE(fs::path(c.name).string());
-        const std::wstring note = std::wstring(c.reason) + L" (" + std::to_wstring(Failures(box_ / c.name)) + L"번 시도)";
+        const std::wstring note = std::wstring(c.reason) + L" (" + std::to_wstring(Failures(box_ / c.name)) +
+                                  L"번 시도)";
         EXPECT_EQ(RowTooltip(box_ / c.name), (box_ / c.name).native() + L"\n" + note);
         EXPECT_NE(MarkPixel(RowOf(box_ / c.name)), unmarked) << "no warning mark";
         const AccessiblePtr list = AccessibleOf(List());
@@ -200,7 +203,8 @@ TEST_F(QueueDialog, TheMenuShowsTheSharedItemsAndActsOnTheEntryOfItsRow) {
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_REMOVE), L"목록에서 제거");
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_CLEAR), L"목록 비우기");
         for (const UINT separator : {2u, 5u}) {
-            EXPECT_EQ(::GetMenuState(menu.get(), separator, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+            EXPECT_EQ(::GetMenuState(menu.get(), separator, MF_BYPOSITION) & MF_SEPARATOR,
+                      static_cast<UINT>(MF_SEPARATOR));
         }
         EXPECT_EQ(MenuText(menu.get(), ID_LIST_OPEN), L"파일 위치 열기");
         EXPECT_FALSE(MenuEnabled(menu.get(), ID_LIST_REMOVE));
@@ -214,9 +218,8 @@ TEST_F(QueueDialog, TheMenuShowsTheSharedItemsAndActsOnTheEntryOfItsRow) {
     Drop({box_ / L"a-dropped.txt"});  // every row moves while the menu is open
     dlg_->RunListCommand(ID_LIST_REMOVE, target);
     PumpPending(hwnd_);
-    EXPECT_EQ(g_listFiles.Snapshot(),
-              (std::vector<Text>{(box_ / L"a-dropped.txt").native(), (box_ / L"b.txt").native(),
-                                 (box_ / L"c-missing.txt").native()}));
+    EXPECT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box_ / L"a-dropped.txt").native(), (box_ / L"b.txt").native(),
+                                                         (box_ / L"c-missing.txt").native()}));
 
     dlg_->RunListCommand(ID_LIST_CLEAR, dlg_->TargetAt(0));
     PumpPending(hwnd_);

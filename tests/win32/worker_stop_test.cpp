@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "batch/scramble_file.h"
-#include "support/sandbox.h"
 #include "controls/shared_controls.h"
+#include "support/sandbox.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "ui/qt/control_views.h"
 
-#include <algorithm>
 #include <QLabel>
 #include <QListView>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QString>
 #include <QStyle>
+#include <algorithm>
 
 #include "controls/row_edits.h"
 

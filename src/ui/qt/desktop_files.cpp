@@ -23,7 +23,8 @@ std::vector<Text> LocalPathsOfUrls(const QList<QUrl>& urls) {
     for (const QUrl& url : urls) {
         if (!url.isValid()) continue;
         const QByteArray encoded = url.toEncoded();
-        if (auto path = PathOfFileUri(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())), host)) {
+        if (auto path = PathOfFileUri(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())),
+                                      host)) {
             paths.push_back(std::move(*path));
         }
     }

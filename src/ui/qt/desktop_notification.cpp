@@ -12,8 +12,8 @@ void ShowDesktopNotification(const QString& summary) {
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout
-    notify << QStringLiteral("Z8X33") << quint32(0) << QStringLiteral("z8x33") << summary << QString()
-           << QStringList() << QVariantMap() << qint32(-1);
+    notify << QStringLiteral("Z8X33") << quint32(0) << QStringLiteral("z8x33") << summary << QString() << QStringList()
+           << QVariantMap() << qint32(-1);
     // Not waited for: a service that hangs must not hold the window.
     bus.send(notify);
 }

@@ -11,12 +11,12 @@
 enum class ControlKind { PushButton, ListBox, LeftText, RightText, ProgressBar };
 
 struct TemplateControl {
-    int id;            // -1 for the static texts that have none (IDC_STATIC)
+    int id;  // -1 for the static texts that have none (IDC_STATIC)
     ControlKind kind;
-    const char* text;  // UTF-8; empty for the list and the bar
-    int x, y, cx, cy;  // dialog units
-    bool centreVertically;  // SS_CENTERIMAGE
-    const char* objectName; // the widget's QObject name, for tests and tools
+    const char* text;        // UTF-8; empty for the list and the bar
+    int x, y, cx, cy;        // dialog units
+    bool centreVertically;   // SS_CENTERIMAGE
+    const char* objectName;  // the widget's QObject name, for tests and tools
 };
 
 inline constexpr int kStaticId = -1;

@@ -17,9 +17,7 @@ constexpr int kFocusMarkWidth = 2;
 
 }  // namespace
 
-FileListView::FileListView(QWidget* parent) : QListView(parent) {
-    setItemDelegate(new PathItemDelegate(this));
-}
+FileListView::FileListView(QWidget* parent) : QListView(parent) { setItemDelegate(new PathItemDelegate(this)); }
 
 CListBox::EntryId FileListView::EntryIdOf(const QModelIndex& index) {
     return index.isValid() ? index.data(kEntryIdRole).toULongLong() : 0;

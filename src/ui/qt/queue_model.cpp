@@ -24,23 +24,17 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const {
     const std::optional<CListBox::Entry> entry = list_.EntryWith(row.id);
     if (!entry) return {};
     switch (role) {
-        case Qt::DisplayRole:
-            return ToQString(entry->text);
-        case kFailuresRole:
-            return entry->failures;
-        default:
-            break;
+        case Qt::DisplayRole: return ToQString(entry->text);
+        case kFailuresRole: return entry->failures;
+        default: break;
     }
     const RowLook look = RowLookOf(*entry);
     switch (role) {
-        case Qt::ToolTipRole:
-            return ToQString(look.tooltip);
-        case Qt::DecorationRole:
-            return look.warning ? QVariant(warning_) : QVariant();
+        case Qt::ToolTipRole: return ToQString(look.tooltip);
+        case Qt::DecorationRole: return look.warning ? QVariant(warning_) : QVariant();
         case Qt::AccessibleDescriptionRole:
             return look.description.empty() ? QVariant() : QVariant(ToQString(look.description));
-        default:
-            return {};
+        default: return {};
     }
 }
 
@@ -50,9 +44,7 @@ void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<CLis
         const int count = static_cast<int>(edit.count);
         if (count == 0) continue;
         switch (edit.kind) {
-            case RowEdit::Kind::Remove:
-                RemoveRows(at, count);
-                break;
+            case RowEdit::Kind::Remove: RemoveRows(at, count); break;
             case RowEdit::Kind::Insert: {
                 const auto from = wanted.begin() + static_cast<std::ptrdiff_t>(edit.from);
                 InsertRows(at, {from, from + count});

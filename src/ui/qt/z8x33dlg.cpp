@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "app/window_texts.h"
-#include "resource.h"
 #include "controls/shared_controls.h"
+#include "i18n/translate.h"
+#include "resource.h"
 #include "ui/qt/control_views.h"
 #include "ui/qt/desktop_files.h"
 #include "ui/qt/desktop_notification.h"
@@ -25,7 +26,6 @@
 #include "ui/qt/launcher_entry.h"
 #include "ui/qt/path_label.h"
 #include "ui/qt/window_fit.h"
-#include "i18n/translate.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in a
 // static library, so nothing would pull them into the program otherwise.
@@ -280,7 +280,9 @@ void CZ8X33Dlg::BringToFront() {
 
 void CZ8X33Dlg::OnBnClickedStart() { m_presenter.Start(); }
 
-std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) { return CreateListMenuFor(m_listFiles->indexAt(pos)); }
+std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) {
+    return CreateListMenuFor(m_listFiles->indexAt(pos));
+}
 
 std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenuFor(const QModelIndex& index) {
     auto menu = std::make_unique<QMenu>(this);
@@ -295,10 +297,9 @@ std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenuFor(const QModelIndex& index) {
         if (item.separatorBefore) menu->addSeparator();
         // After a tab, the menu shows a shortcut aligned at its right.
         const Text label = item.shortcut.empty() ? item.text : item.text + TextFromUtf8("\t") + item.shortcut;
-        QAction* action = menu->addAction(ToQString(label), this,
-                                          [this, command = item.command, target = model.target] {
-                                              m_presenter.Run(command, target);
-                                          });
+        QAction* action = menu->addAction(
+            ToQString(label), this,
+            [this, command = item.command, target = model.target] { m_presenter.Run(command, target); });
         action->setObjectName(QString::fromUtf8(ActionNameOf(item.command)));
         action->setEnabled(item.enabled);
     }
@@ -345,7 +346,8 @@ void CZ8X33Dlg::OnTimer(int nIDEvent) {
 QWidget* CZ8X33Dlg::GetDlgItem(int nID) const {
     if (nID == kStaticId) return nullptr;
     for (const TemplateControl& control : TemplateControls()) {
-        if (control.id == nID) return findChild<QWidget*>(QString::fromUtf8(control.objectName), Qt::FindDirectChildrenOnly);
+        if (control.id == nID)
+            return findChild<QWidget*>(QString::fromUtf8(control.objectName), Qt::FindDirectChildrenOnly);
     }
     return nullptr;
 }

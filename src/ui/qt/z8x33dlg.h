@@ -81,7 +81,9 @@ public:
     // Empties the queue; a run then ends as an empty list ends it.
     void ClearList();
     // What the menu's open-location item calls; the file manager by default.
-    void SetLocationOpener(std::function<void(const Text&)> opener) { m_presenter.SetLocationOpener(std::move(opener)); }
+    void SetLocationOpener(std::function<void(const Text&)> opener) {
+        m_presenter.SetLocationOpener(std::move(opener));
+    }
 
     QWidget* GetDlgItem(int nID) const;
     DialogBaseUnits BaseUnits() const { return m_units; }

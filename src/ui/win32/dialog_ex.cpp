@@ -1,6 +1,5 @@
 #include "ui/win32/dialog_ex.h"
 
-
 #include <exception>
 
 #include "ui/win32/paint_dc.h"
@@ -71,8 +70,8 @@ INT_PTR CDialogEx::DoModal() {
 bool CDialogEx::Create() {
     RegisterCommonControls();
     m_bModal = false;
-    return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId), m_hParent,
-                                DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+    return ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId), m_hParent, DialogProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 BOOL CDialogEx::OnInitDialog() {
@@ -138,27 +137,23 @@ INT_PTR CDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return entry->invoke(*this, wParam, lParam);
     }
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog();
-    case WM_COMMAND:
-        if (IsButtonClick(wParam, IDOK)) {
-            OnOK();
-            return TRUE;
-        }
-        if (IsButtonClick(wParam, IDCANCEL)) {
-            OnCancel();
-            return TRUE;
-        }
-        return FALSE;
-    case WM_DESTROY:
-        // No change may be forwarded to a window that is going.
-        m_views.clear();
-        return FALSE;
-    case WM_NCDESTROY:
-        Detach();
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_INITDIALOG: return OnInitDialog();
+        case WM_COMMAND:
+            if (IsButtonClick(wParam, IDOK)) {
+                OnOK();
+                return TRUE;
+            }
+            if (IsButtonClick(wParam, IDCANCEL)) {
+                OnCancel();
+                return TRUE;
+            }
+            return FALSE;
+        case WM_DESTROY:
+            // No change may be forwarded to a window that is going.
+            m_views.clear();
+            return FALSE;
+        case WM_NCDESTROY: Detach(); return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -85,7 +85,7 @@ template <auto Handler>
 constexpr MessageMapEntry OnWmDrawItem() {
     return {WM_DRAWITEM, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM l) -> INT_PTR {
                 (message_map_detail::Target<Handler>(d).*Handler)(static_cast<int>(w),
-                                                                   *reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+                                                                  *reinterpret_cast<const DRAWITEMSTRUCT*>(l));
                 return TRUE;
             }};
 }

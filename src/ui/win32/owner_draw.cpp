@@ -21,7 +21,8 @@ int TextWidth(HDC dc, const std::wstring& text) {
 class LabelDC {
 public:
     explicit LabelDC(HWND label) : label_(label), dc_(::GetDC(label)) {
-        if (auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0))) old_ = ::SelectObject(dc_, font);
+        if (auto font = reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)))
+            old_ = ::SelectObject(dc_, font);
     }
     ~LabelDC() {
         if (old_) ::SelectObject(dc_, old_);
@@ -76,7 +77,8 @@ void DrawListRow(const DRAWITEMSTRUCT& item, const CListBox::Entry* entry) {
 void DrawStatusLabel(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     HGDIOBJ old = nullptr;
-    if (auto font = reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0))) old = ::SelectObject(dc, font);
+    if (auto font = reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)))
+        old = ::SelectObject(dc, font);
     RECT box = item.rcItem;
     ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_BTNFACE));
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));

@@ -8,8 +8,8 @@ namespace {
 // UI Automation's notification, from uiautomationcore.dll when it has one:
 // the toolchain has no import library for it, and older systems lack it.
 // The kinds as UI Automation numbers them.
-constexpr int kActionCompleted = 2;            // NotificationKind_ActionCompleted
-constexpr int kImportantMostRecent = 1;        // NotificationProcessing_ImportantMostRecent
+constexpr int kActionCompleted = 2;      // NotificationKind_ActionCompleted
+constexpr int kImportantMostRecent = 1;  // NotificationProcessing_ImportantMostRecent
 using HostProvider = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
 using RaiseNotification = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
 
@@ -60,7 +60,8 @@ bool AnnounceNow(HWND control, const std::wstring& text) {
     if (FAILED(automation.hostProvider(control, &provider)) || provider == nullptr) return false;
     const Bstr said(text);
     const Bstr activity(L"Z8X33.RunFinished");
-    const bool raised = SUCCEEDED(automation.raise(provider, kActionCompleted, kImportantMostRecent, said.get(), activity.get()));
+    const bool raised = SUCCEEDED(
+        automation.raise(provider, kActionCompleted, kImportantMostRecent, said.get(), activity.get()));
     provider->Release();
     return raised;
 }

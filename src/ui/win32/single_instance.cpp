@@ -106,8 +106,8 @@ HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& paths, 
         data.cbData = static_cast<DWORD>(frame.size());
         data.lpData = const_cast<char*>(frame.data());
         DWORD_PTR taken = 0;
-        if (::SendMessageTimeoutW(receiver, WM_COPYDATA, HandOverDeadline(), reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                                  kSendTimeoutMs, &taken) == 0 ||
+        if (::SendMessageTimeoutW(receiver, WM_COPYDATA, HandOverDeadline(), reinterpret_cast<LPARAM>(&data),
+                                  SMTO_ABORTIFHUNG, kSendTimeoutMs, &taken) == 0 ||
             taken != TRUE) {
             return HandOverResult::NoAnswer;
         }

@@ -2,8 +2,8 @@
 // One Z8X33 per user session. A named mutex per user (its SID in the name, in
 // the session's own namespace) tells a second start that one runs; the second
 // then gives its paths to that instance's window in WM_COPYDATA messages, one
-// frame of app/hand_over.h each, any number of them, and ends. The mutex goes with the process, however it ends, so a crash never
-// blocks the next start.
+// frame of app/hand_over.h each, any number of them, and ends. The mutex goes with the process, however it ends, so a
+// crash never blocks the next start.
 //
 // Threads: everything here runs on the UI thread.
 
@@ -14,6 +14,7 @@
 #include "app/hand_over.h"
 
 #include "ui/win32/windows_api.h"
+
 #include "ui/win32/unique_handle.h"
 
 // WM_COPYDATA's dwData for a hand-over's frame, so no other message is taken for one.

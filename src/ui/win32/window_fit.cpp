@@ -50,7 +50,8 @@ void WindowFit::Start(HWND dialog) {
     // A frame the user can drag, measured as drawn, then the same client
     // area inside it (or the room there is).
     ::SetWindowLongPtrW(dialog, GWL_STYLE, ::GetWindowLongPtrW(dialog, GWL_STYLE) | WS_THICKFRAME);
-    ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     const LayoutSize opening = OpeningClientSize(layout_, Room(), NoteHeights());
     const LayoutSize frame = Frame();
     ::SetWindowPos(dialog, nullptr, 0, 0, opening.width + frame.width, opening.height + frame.height,
@@ -96,7 +97,9 @@ void WindowFit::OnSize() {
             ::SetWindowLongPtrW(controls_[i], GWL_STYLE, oneLine ? style | SS_CENTERIMAGE : style & ~SS_CENTERIMAGE);
         }
         const LayoutBox& b = boxes[i];
-        if (moves) moves = ::DeferWindowPos(moves, controls_[i], nullptr, b.x, b.y, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (moves)
+            moves = ::DeferWindowPos(moves, controls_[i], nullptr, b.x, b.y, b.width, b.height,
+                                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (moves) ::EndDeferWindowPos(moves);
     ::InvalidateRect(dialog_, nullptr, TRUE);

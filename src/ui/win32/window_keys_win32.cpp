@@ -20,5 +20,6 @@ bool Down(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 }  // namespace
 
 KeyPress KeyPressOf(WPARAM virtualKey) {
-    return KeyPress{KeyOf(virtualKey), Down(VK_CONTROL), Down(VK_SHIFT), Down(VK_MENU) || Down(VK_LWIN) || Down(VK_RWIN)};
+    return KeyPress{KeyOf(virtualKey), Down(VK_CONTROL), Down(VK_SHIFT),
+                    Down(VK_MENU) || Down(VK_LWIN) || Down(VK_RWIN)};
 }

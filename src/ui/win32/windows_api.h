@@ -3,8 +3,9 @@
 // these through this header rather than <windows.h> itself.
 
 #include <windows.h>
-#include <shellapi.h>
+
 #include <commctrl.h>
+#include <shellapi.h>
 
 // The headers map these names to their A/W forms as macros, which would also
 // rename the shared controls' members of the same names. We call the W forms

@@ -77,7 +77,8 @@ bool CZ8X33App::InitInstance() {
     }
     const SingleInstance instance;
     if (!instance.IsFirst()) {
-        if (instance.HandOver(files, arguments.startAtOnce) == HandOverResult::Taken) return false;  // the running one has them now
+        if (instance.HandOver(files, arguments.startAtOnce) == HandOverResult::Taken)
+            return false;  // the running one has them now
         // One runs: a second window must not open over it.
         WriteToStandardError(HandOverFailureMessage(files));
         m_exitStatus = 1;

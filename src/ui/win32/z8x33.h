@@ -3,7 +3,6 @@
 //
 // Threads: both members run on the program's main thread, the UI thread.
 
-
 #include "app/start_arguments.h"
 #include "ui/win32/win_app.h"
 

@@ -7,16 +7,16 @@
 #include "app/row_look.h"
 #include "app/window_texts.h"
 #include "controls/shared_controls.h"
+#include "i18n/translate.h"
 #include "ui/win32/accessible_name.h"
 #include "ui/win32/desktop_files.h"
 #include "ui/win32/drop_files.h"
-#include "ui/win32/single_instance.h"
 #include "ui/win32/file_location.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint_dc.h"
 #include "ui/win32/screen_reader.h"
+#include "ui/win32/single_instance.h"
 #include "ui/win32/status_line_view.h"
-#include "i18n/translate.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ void TranslateTemplateTexts(HWND dialog) {
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(child)) + 1, L'\0');
         text.resize(static_cast<std::size_t>(::GetWindowTextW(child, text.data(), static_cast<int>(text.size()))));
-        for (const char* source : {kCloseButtonUtf8, kStartButtonUtf8, kDropHintUtf8, kNameRuleUtf8, kWholeFileNoteUtf8}) {
+        for (const char* source :
+             {kCloseButtonUtf8, kStartButtonUtf8, kDropHintUtf8, kNameRuleUtf8, kWholeFileNoteUtf8}) {
             if (text == TextFromUtf8(source)) ::SetWindowTextW(child, TextFromUtf8(Tr(source)).c_str());
         }
     }
@@ -298,8 +299,8 @@ UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const {
         if (item.separatorBefore) ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
         // After a tab, the menu shows a shortcut aligned at its right.
         const std::wstring text = item.shortcut.empty() ? item.text : item.text + L"\t" + item.shortcut;
-        ::AppendMenuW(menu.get(), static_cast<UINT>(MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED)), CommandId(item.command),
-                      text.c_str());
+        ::AppendMenuW(menu.get(), static_cast<UINT>(MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED)),
+                      CommandId(item.command), text.c_str());
     }
     return menu;
 }
@@ -317,7 +318,8 @@ bool CZ8X33Dlg::OnContextMenu(HWND clicked, POINT screen) {
     if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the focused row
         row = FocusedRow();
         RECT box{};
-        if (row < 0 || ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&box)) == LB_ERR) {
+        if (row < 0 ||
+            ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&box)) == LB_ERR) {
             ::GetClientRect(list, &box);
         }
         screen = {box.left, box.bottom};

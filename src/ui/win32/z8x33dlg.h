@@ -139,8 +139,8 @@ private:
     int m_tipRow = -1;          // the list row it is about
     bool m_bReceiveHandOvers = false;
     bool m_bStartOnceOpen = false;
-    std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
-    HandOverAssembler m_handOver;            // a later start's frames so far
+    std::unique_ptr<TrayBalloon> m_balloon;                   // once a run's end was told
+    HandOverAssembler m_handOver;                             // a later start's frames so far
     std::vector<HandOverAssembler::HandedOver> m_handedOver;  // taken whole, not yet queued
     WindowFit m_fit;
     CListBox::RowKey m_focusedNotes;  // the focused row's entry and failures, as last told

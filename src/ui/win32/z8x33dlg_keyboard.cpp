@@ -20,7 +20,8 @@ void CZ8X33Dlg::SubclassFocusStops() {
     ::SetWindowSubclass(::GetDlgItem(m_hWnd, IDC_FILE_LIST), ListSubclassProc, kListSubclassId,
                         reinterpret_cast<DWORD_PTR>(this));
     for (int id : {IDCANCEL, IDC_START}) {
-        ::SetWindowSubclass(::GetDlgItem(m_hWnd, id), ButtonSubclassProc, kButtonSubclassId, reinterpret_cast<DWORD_PTR>(this));
+        ::SetWindowSubclass(::GetDlgItem(m_hWnd, id), ButtonSubclassProc, kButtonSubclassId,
+                            reinterpret_cast<DWORD_PTR>(this));
     }
 }
 
