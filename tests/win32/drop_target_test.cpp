@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,10 @@
 #include "ui/win32/drop_target.h"
 #include "ui/win32/drop_target_server.h"
 #include "ui/win32/single_instance.h"
+#include "ui/win32/unique_handle.h"
+
+#include "resource.h"
+#include "support/wait_until.h"
 
 namespace win32_testing {
 namespace {
@@ -187,29 +192,38 @@ TEST(DropTargetServer, OnlyTheEmbeddingSwitchAloneIsAStartByCom) {
     EXPECT_NE(id, GUID_NULL);
 }
 
-// The class as the installer registers it for the user, pointing at the
-// program built beside these tests. Wine's COM reads classes from
-// HKLM\Software\Classes only (Windows reads the user's first), so in the
-// tests' own prefix the same entry goes there too.
-class RegisteredServer {
+// Entries as the installer writes them for the user, naming the program
+// built beside these tests; the key under Software\Classes goes whole when
+// the test ends. Wine 8's HKEY_CLASSES_ROOT is HKLM\Software\Classes alone
+// (Windows lays the user's entries over it), so neither its COM nor its
+// ShellExecuteExW sees the user's: in the tests' own prefix each entry goes
+// there too.
+class ClassesEntries {
 public:
-    explicit RegisteredServer(const fs::path& program) {
-        const std::wstring command = L"\"" + program.native() + L"\"";
-        for (HKEY root : kRoots) {
-            ok_ = ok_ && ::RegSetKeyValueW(root, (Key() + L"\\LocalServer32").c_str(), nullptr, REG_SZ, command.c_str(),
-                                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    struct Value {
+        std::wstring key;  // below `top`, or empty
+        const wchar_t* name = nullptr;
+        std::wstring data;
+    };
+    ClassesEntries(std::wstring top, const std::vector<Value>& values) : top_(L"Software\\Classes\\" + std::move(top)) {
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+            for (const Value& value : values) {
+                const std::wstring key = value.key.empty() ? top_ : top_ + L"\\" + value.key;
+                ok_ = ok_ &&
+                      ::RegSetKeyValueW(root, key.c_str(), value.name, REG_SZ, value.data.c_str(),
+                                        static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+            }
         }
     }
-    ~RegisteredServer() {
-        for (HKEY root : kRoots) ::RegDeleteTreeW(root, Key().c_str());
+    ~ClassesEntries() {
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) ::RegDeleteTreeW(root, top_.c_str());
     }
-    RegisteredServer(const RegisteredServer&) = delete;
-    RegisteredServer& operator=(const RegisteredServer&) = delete;
+    ClassesEntries(const ClassesEntries&) = delete;
+    ClassesEntries& operator=(const ClassesEntries&) = delete;
     bool Ok() const { return ok_; }
 
 private:
-    inline static const HKEY kRoots[] = {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE};
-    static std::wstring Key() { return L"Software\\Classes\\CLSID\\" + DropTargetClassIdText(); }
+    std::wstring top_;
     bool ok_ = true;
 };
 
@@ -217,6 +231,14 @@ fs::path ProgramPath() {
     std::wstring self(32768, L'\0');
     self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
     return (fs::path(self).parent_path() / L"..\\..\\src\\ui\\win32\\Z8X33.exe").lexically_normal();
+}
+
+std::wstring Quoted(const fs::path& path) { return L"\"" + path.native() + L"\""; }
+
+// The class Z8X33.exe serves, started by COM.
+ClassesEntries RegisterServer() {
+    return ClassesEntries(L"CLSID\\" + DropTargetClassIdText(),
+                          {{L"", nullptr, L"Z8X33"}, {L"LocalServer32", nullptr, Quoted(ProgramPath())}});
 }
 
 // What the client side of a drop saw, as Explorer would see it.
@@ -260,7 +282,7 @@ using DropTargetVerb = DialogFixture;
 // to it and ends. 10,000 odd names are some 600,000 characters, far past
 // what one command line holds.
 TEST_F(DropTargetVerb, ASelectionDroppedThroughTheLocalServerReachesTheOneWindowWhole) {
-    const RegisteredServer server(ProgramPath());
+    const ClassesEntries server = RegisterServer();
     ASSERT_TRUE(server.Ok());
     const SingleInstance first;  // the user's own name, as the program takes it
     ASSERT_TRUE(first.IsFirst());
@@ -290,6 +312,106 @@ TEST_F(DropTargetVerb, ASelectionDroppedThroughTheLocalServerReachesTheOneWindow
     PumpUntil(
         hwnd_, [] { return false; }, 300ms);  // nothing more comes
     EXPECT_EQ(Sorted(g_listFiles.Snapshot()), Sorted(paths));
+}
+
+// Z8X33's window in another process, found by its title and its list.
+HWND OtherProcessesWindow() {
+    HWND window = nullptr;
+    while ((window = ::FindWindowExW(nullptr, window, L"#32770", L"Z8X33")) != nullptr) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        if (pid != ::GetCurrentProcessId() && ::GetDlgItem(window, IDC_FILE_LIST) != nullptr) return window;
+    }
+    return nullptr;
+}
+
+LRESULT RowsIn(HWND window) {
+    DWORD_PTR rows = 0;
+    if (::SendMessageTimeoutW(::GetDlgItem(window, IDC_FILE_LIST), LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &rows) ==
+        0) {
+        return -1;
+    }
+    return static_cast<LRESULT>(rows);
+}
+
+// No window runs: Z8X33.exe, started by COM, opens one with the drop queued,
+// and it stays the one window, closing as its Close button closes it.
+TEST(DropTargetVerbFirst, WithNoWindowOpenTheServedDropOpensOneWithItsPathsQueued) {
+    const ClassesEntries server = RegisterServer();
+    ASSERT_TRUE(server.Ok());
+    std::vector<std::wstring> paths = OddSelection();
+    paths.resize(500);
+    ClientSide seen;
+    std::thread explorer([&] { seen = DropThroughLocalServer(paths); });
+    explorer.join();
+    ASSERT_EQ(seen.created, S_OK) << "COM could not start Z8X33.exe -Embedding";
+    EXPECT_EQ(seen.dropped, S_OK);
+    EXPECT_EQ(seen.dropEffect, static_cast<DWORD>(DROPEFFECT_COPY));
+
+    HWND window = nullptr;
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return (window = OtherProcessesWindow()) != nullptr; }, 30s));
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    const UniqueHandle<HANDLE, &::CloseHandle> process(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    ASSERT_TRUE(process);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return RowsIn(window) == static_cast<LRESULT>(paths.size()); }, 60s))
+        << RowsIn(window) << " rows";
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 30'000), WAIT_OBJECT_0);
+    DWORD status = 1;
+    ::GetExitCodeProcess(process.get(), &status);
+    EXPECT_EQ(status, 0u);
+}
+
+// ShellExecuteExW with the verb on one file, as a program other than
+// Explorer runs it: the verb's command, one start, the path after "--", into
+// the one window. Wine's ShellExecuteExW finds the verbs of "*" only when
+// asked for that class (SEE_MASK_CLASSNAME; for a .txt file it looks at the
+// extension's class alone), never uses a DropTarget (without the command it
+// fails), and its context menus run no registered verb on a selection
+// (IContextMenu::InvokeCommand: "Unhandled string verb"), so a selection of
+// many is tested at the drop target above.
+TEST_F(DropTargetVerb, TheVerbRunOnOneFileQueuesItInTheOneWindow) {
+    const ClassesEntries verb(L"*\\shell\\Z8X33", {{L"", L"MultiSelectModel", L"Player"},
+                                                   {L"command", nullptr, Quoted(ProgramPath()) + L" -- \"%1\""},
+                                                   {L"DropTarget", L"CLSID", DropTargetClassIdText()}});
+    ASSERT_TRUE(verb.Ok());
+    const ClassesEntries server = RegisterServer();
+    const SingleInstance first;
+    ASSERT_TRUE(first.IsFirst());
+    ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
+    static constexpr const wchar_t* kNames[] = {L"보고서 a b.txt", L"-two $x `q` 'y'.txt"};
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+        const fs::path file = box_ / kNames[i];
+        std::ofstream(file) << "x";
+        SCOPED_TRACE(testing::Message() << "file " << i);
+        std::atomic<bool> done{false};
+        BOOL ran = FALSE;
+        std::thread shell([&] {
+            SHELLEXECUTEINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI | SEE_MASK_CLASSNAME;
+            info.lpClass = L"*";
+            info.lpVerb = L"Z8X33";
+            info.lpFile = file.c_str();
+            info.nShow = SW_SHOWNORMAL;
+            ran = ::ShellExecuteExW(&info);
+            done = true;
+        });
+        const bool ended = PumpUntil(
+            hwnd_, [&] { return done.load(); }, 60s);
+        shell.join();
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(ran);
+        ASSERT_TRUE(PumpUntil(hwnd_, [&] {
+            const auto queued = g_listFiles.Snapshot();
+            return std::count(queued.begin(), queued.end(), file.native()) == 1;
+        }));
+    }
+    PumpUntil(
+        hwnd_, [] { return false; }, 300ms);
+    EXPECT_EQ(g_listFiles.GetCount(), static_cast<int>(std::size(kNames)));
 }
 
 }  // namespace
