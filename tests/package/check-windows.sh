@@ -170,6 +170,12 @@ check "the uninstaller removed the Send to entry" test ! -e "$send_to"
 check "the uninstaller removed Explorer's menu entries" \
   sh -c "! wine reg query '$file_verb' >/dev/null 2>&1 && ! wine reg query '$folder_verb' >/dev/null 2>&1"
 check "the uninstaller removed the drop target's class" sh -c "! wine reg query '$drop_target_key' >/dev/null 2>&1"
+# Nothing of ours anywhere in the user's classes (the system's cache of
+# program names aside).
+wine reg query 'HKCU\Software\Classes' /s 2>/dev/null | tr -d '\r' | grep -v -i muicache |
+  grep -i -F -e Z8X33 -e "$drop_target_clsid" > "$work/classes-left"
+check "no key or value of Z8X33 is left in the user's classes" test ! -s "$work/classes-left" \
+  || sed 's/^/  left: /' "$work/classes-left"
 check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
 
 # Installed again, with a file of the user's own in the program's folder: the
