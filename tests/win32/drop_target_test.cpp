@@ -241,6 +241,12 @@ ClassesEntries RegisterServer() {
                           {{L"", nullptr, L"Z8X33"}, {L"LocalServer32", nullptr, Quoted(ProgramPath())}});
 }
 
+// A start of the program that handed its paths over may still be ending, and
+// its handle keeps the one-window mutex alive: wait for it to go.
+bool NoOtherStartRuns() {
+    return testing_support::WaitUntil([] { return SingleInstance().IsFirst(); }, 30s);
+}
+
 // What the client side of a drop saw, as Explorer would see it.
 struct ClientSide {
     HRESULT created = E_FAIL;
@@ -284,6 +290,7 @@ using DropTargetVerb = DialogFixture;
 TEST_F(DropTargetVerb, ASelectionDroppedThroughTheLocalServerReachesTheOneWindowWhole) {
     const ClassesEntries server = RegisterServer();
     ASSERT_TRUE(server.Ok());
+    ASSERT_TRUE(NoOtherStartRuns());
     const SingleInstance first;  // the user's own name, as the program takes it
     ASSERT_TRUE(first.IsFirst());
     ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
@@ -339,6 +346,7 @@ LRESULT RowsIn(HWND window) {
 TEST(DropTargetVerbFirst, WithNoWindowOpenTheServedDropOpensOneWithItsPathsQueued) {
     const ClassesEntries server = RegisterServer();
     ASSERT_TRUE(server.Ok());
+    ASSERT_TRUE(NoOtherStartRuns());
     std::vector<std::wstring> paths = OddSelection();
     paths.resize(500);
     ClientSide seen;
@@ -378,6 +386,7 @@ TEST_F(DropTargetVerb, TheVerbRunOnOneFileQueuesItInTheOneWindow) {
                                                    {L"DropTarget", L"CLSID", DropTargetClassIdText()}});
     ASSERT_TRUE(verb.Ok());
     const ClassesEntries server = RegisterServer();
+    ASSERT_TRUE(NoOtherStartRuns());
     const SingleInstance first;
     ASSERT_TRUE(first.IsFirst());
     ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
