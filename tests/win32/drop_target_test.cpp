@@ -321,13 +321,24 @@ TEST_F(DropTargetVerb, ASelectionDroppedThroughTheLocalServerReachesTheOneWindow
     EXPECT_EQ(Sorted(g_listFiles.Snapshot()), Sorted(paths));
 }
 
-// Z8X33's window in another process, found by its title and its list.
-HWND OtherProcessesWindow() {
+bool IsProgram(DWORD pid) {
+    const UniqueHandle<HANDLE, &::CloseHandle> process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    std::wstring image(32768, L'\0');
+    DWORD size = static_cast<DWORD>(image.size());
+    if (!process || !::QueryFullProcessImageNameW(process.get(), 0, image.data(), &size)) return false;
+    image.resize(size);
+    std::error_code ec;
+    return fs::equivalent(image, ProgramPath(), ec);
+}
+
+// The window of a Z8X33.exe, not of a test program (another test may show
+// its own dialog meanwhile).
+HWND ProgramsWindow() {
     HWND window = nullptr;
     while ((window = ::FindWindowExW(nullptr, window, L"#32770", L"Z8X33")) != nullptr) {
         DWORD pid = 0;
         ::GetWindowThreadProcessId(window, &pid);
-        if (pid != ::GetCurrentProcessId() && ::GetDlgItem(window, IDC_FILE_LIST) != nullptr) return window;
+        if (::GetDlgItem(window, IDC_FILE_LIST) != nullptr && IsProgram(pid)) return window;
     }
     return nullptr;
 }
@@ -357,7 +368,7 @@ TEST(DropTargetVerbFirst, WithNoWindowOpenTheServedDropOpensOneWithItsPathsQueue
     EXPECT_EQ(seen.dropEffect, static_cast<DWORD>(DROPEFFECT_COPY));
 
     HWND window = nullptr;
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return (window = OtherProcessesWindow()) != nullptr; }, 30s));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return (window = ProgramsWindow()) != nullptr; }, 30s));
     DWORD pid = 0;
     ::GetWindowThreadProcessId(window, &pid);
     const UniqueHandle<HANDLE, &::CloseHandle> process(
