@@ -133,6 +133,9 @@ check "the installer names the file type in English for an English user" \
 check "the Send to menu offers Z8X33" grep -a -q -i -F "$windows_program" <(strings -a "$send_to" 2>/dev/null)
 verb_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 file_verb='HKCU\Software\Classes\*\shell\Z8X33' folder_verb='HKCU\Software\Classes\Directory\shell\Z8X33'
+drop_target_clsid=$(sed -n 's/^set(Z8X_DROP_TARGET_CLSID "\(.*\)")$/\1/p' "$root/cmake/ReleaseInfo.cmake")
+drop_target_key="HKCU\\Software\\Classes\\CLSID\\$drop_target_clsid"
+check "the drop target's class is known ($drop_target_clsid)" test -n "$drop_target_clsid"
 for verb in "$file_verb" "$folder_verb"; do
   check "Explorer's menu offers Z8X33 at $verb, in English for an English user" \
     test "$(verb_value "$verb" MUIVerb)" = "Scramble or restore with Z8X33"
@@ -140,7 +143,10 @@ for verb in "$file_verb" "$folder_verb"; do
   check "$verb stays offered for a selection of any size" test "$(verb_value "$verb" MultiSelectModel)" = Player
   check "$verb starts Z8X33 with the path after --" \
     test "$(default_value "$verb\\command")" = "\"$windows_program\" -- \"%1\""
+  check "$verb drops the whole selection on Z8X33's class" test "$(verb_value "$verb\\DropTarget" CLSID)" = "$drop_target_clsid"
 done
+check "Z8X33.exe serves that class for this user, started by COM" \
+  test "$(default_value "$drop_target_key\\LocalServer32")" = "\"$windows_program\""
 
 # A Wine started before the virtual display would not reach it.
 wineserver -w
@@ -163,6 +169,13 @@ check "the uninstaller removed the .z8x association" \
 check "the uninstaller removed the Send to entry" test ! -e "$send_to"
 check "the uninstaller removed Explorer's menu entries" \
   sh -c "! wine reg query '$file_verb' >/dev/null 2>&1 && ! wine reg query '$folder_verb' >/dev/null 2>&1"
+check "the uninstaller removed the drop target's class" sh -c "! wine reg query '$drop_target_key' >/dev/null 2>&1"
+# Nothing of ours anywhere in the user's classes (the system's cache of
+# program names aside).
+wine reg query 'HKCU\Software\Classes' /s 2>/dev/null | tr -d '\r' | grep -v -i muicache |
+  grep -i -F -e Z8X33 -e "$drop_target_clsid" > "$work/classes-left"
+check "no key or value of Z8X33 is left in the user's classes" test ! -s "$work/classes-left" \
+  || sed 's/^/  left: /' "$work/classes-left"
 check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
 
 # Installed again, with a file of the user's own in the program's folder: the
