@@ -75,6 +75,15 @@ wrestool -l "$work/zip/Z8X33.exe" > "$work/resources"
 check "Z8X33.exe carries the .z8x type's icon (group 129) beside its own (128)" \
   sh -c "grep -q -- '--type=14 --name=128 ' '$work/resources' && grep -q -- '--type=14 --name=129 ' '$work/resources'"
 
+# The installer's own manifest (makensis writes it): system DPI aware, and
+# every Windows from Vista to 11 named, as Z8X33.exe's.
+wrestool -x -R --type=24 "$setup" 2>/dev/null > "$work/setup-manifest"
+check "the installer declares itself DPI aware" grep -q '<dpiAware[^>]*>true</dpiAware>' "$work/setup-manifest"
+for os in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
+    4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+  check "the installer names supported OS $os" grep -q "supportedOS Id=\"{$os}\"" "$work/setup-manifest"
+done
+
 python3 "$here/installer_strings.py" "$setup" > "$work/installer-strings"
 check "the installer names version $version and its publisher" grep -q -x -F "Z8X33 $version · The Z8X33 authors" "$work/installer-strings"
 for lang in en ko; do
