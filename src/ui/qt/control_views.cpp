@@ -51,10 +51,10 @@ void ControlView::RefreshQueued() {
 }
 
 ListBoxView::ListBoxView(CListBox& control, QListView* widget)
-    : ControlView(control),
+    : ControlView(control.Journal()),
       list_(control),
       widget_(widget),
-      model_(control, widget->style()->standardIcon(QStyle::SP_MessageBoxWarning)) {
+      model_(control.Queue(), widget->style()->standardIcon(QStyle::SP_MessageBoxWarning)) {
     widget_->setModel(&model_);
 }
 

@@ -89,7 +89,7 @@ std::vector<CListBox::Entry> ListBoxView::EntriesOf(const std::vector<CListBox::
     std::vector<CListBox::EntryId> ids;
     ids.reserve(keys.size());
     for (const auto& key : keys) ids.push_back(key.id);
-    std::vector<CListBox::Entry> fetched = list_.EntriesWith(ids);
+    std::vector<CListBox::Entry> fetched = list_.Queue().EntriesWith(ids);
     // `fetched` follows `keys`, less the entries removed since; their removal
     // is among the changes the next refresh replays.
     std::vector<CListBox::Entry> entries;

@@ -70,7 +70,7 @@ private:
 // version seen: a row whose entry has gone since shows no text until then.
 class ListBoxView final : public ControlView {
 public:
-    ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list, dialog, id), list_(list) {}
+    ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list.Journal(), dialog, id), list_(list) {}
 
     // The entry a native row shows; null for a row that is not there.
     const CListBox::Entry* EntryAt(int row) const;
