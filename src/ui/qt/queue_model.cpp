@@ -38,7 +38,7 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<RowKey>& wanted) {
+void QueueModel::ApplyEdits(const std::vector<RowEdit>& edits, const std::vector<RowKey>& wanted) {
     int at = 0;
     for (const RowEdit& edit : edits) {
         const int count = static_cast<int>(edit.count);
@@ -64,10 +64,8 @@ void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<RowK
     }
 }
 
-bool QueueModel::Replay(const std::vector<RowChange>& changes) {
+void QueueModel::ReplayRuns(const std::vector<RowRun>& runs, const std::vector<RowChange>& changes) {
     using Kind = RowChange::Kind;
-    const std::vector<RowRun> runs = GroupRowChanges(changes);
-    if (!RunsFit(runs, rows_.size())) return false;
     for (const RowRun& run : runs) {
         const int first = static_cast<int>(run.index);
         const int count = static_cast<int>(run.count);
@@ -85,7 +83,12 @@ bool QueueModel::Replay(const std::vector<RowChange>& changes) {
             emit dataChanged(index(first), index(first + count - 1));
         }
     }
-    return true;
+}
+
+void QueueModel::Rebuild(const std::vector<RowKey>& wanted) {
+    beginResetModel();
+    rows_ = wanted;
+    endResetModel();
 }
 
 void QueueModel::RemoveRows(int at, int count) {
