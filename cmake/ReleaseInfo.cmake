@@ -8,6 +8,10 @@ set(Z8X_MAINTAINER "${Z8X_VENDOR} <authors@z8x33.example>")
 # Software centres want a reverse-domain id: the home page's host, reversed.
 set(Z8X_APPSTREAM_ID "example.z8x33.z8x33")
 
+# The class Explorer's verb drops a selection on (Z8X33.exe serves it): ours,
+# and fixed for good, since every installed version registers it.
+set(Z8X_DROP_TARGET_CLSID "{C7529545-E5B7-456B-902F-AC87C31BA732}")
+
 # The copyright line every package and program's properties show, from LICENSE.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE Z8X_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)

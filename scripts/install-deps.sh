@@ -11,6 +11,8 @@ packages=(
   # The clang + libc++ lane: Debian 12's default clang 14 comes with a libc++
   # that has no std::jthread or std::stop_token yet; its clang 19 has both.
   clang-19 libc++-19-dev libc++abi-19-dev
+  # The tree's format (checked by the tests) and the linter contributors run.
+  clang-format clang-tidy
   wine wine64 xvfb xauth xdotool xclip icoutils imagemagick
   util-linux bsdextrautils time groff-base man-db
   dbus-daemon

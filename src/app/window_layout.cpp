@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -12,6 +13,19 @@ int WidestNote(const LayoutBoxes& boxes) {
     int widest = 0;
     for (const std::size_t note : kNotes) widest = std::max(widest, boxes[note].width);
     return widest;
+}
+
+// a * b / c rounded half away from zero, in 64 bits.
+int MulDiv(int a, int b, int c) {
+    const std::int64_t product = static_cast<std::int64_t>(a) * b;
+    const std::int64_t half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+LayoutBox ScaledBox(const LayoutBox& box, int from, int to) {
+    const int left = MulDiv(box.x, to, from);
+    const int top = MulDiv(box.y, to, from);
+    return {left, top, MulDiv(box.Right(), to, from) - left, MulDiv(box.Bottom(), to, from) - top};
 }
 
 }  // namespace
@@ -75,4 +89,20 @@ LayoutSize OpeningClientSize(const DialogTemplateLayout& layout, LayoutSize room
     const LayoutSize smallest = SmallestClientSize(layout, room, textHeight);
     return {std::max(std::min(layout.client.width, room.width), smallest.width),
             std::max(std::min(layout.client.height, room.height), smallest.height)};
+}
+
+DialogTemplateLayout ScaledLayout(const DialogTemplateLayout& layout, int fromDpi, int toDpi) {
+    if (fromDpi <= 0 || toDpi <= 0) return layout;
+    DialogTemplateLayout scaled;
+    scaled.client = {MulDiv(layout.client.width, toDpi, fromDpi), MulDiv(layout.client.height, toDpi, fromDpi)};
+    for (std::size_t i = 0; i < layout.boxes.size(); ++i) scaled.boxes[i] = ScaledBox(layout.boxes[i], fromDpi, toDpi);
+    return scaled;
+}
+
+LayoutBox KeptOnScreen(LayoutBox window, LayoutSize least, LayoutBox work) {
+    window.width = std::min(std::max(window.width, least.width), work.width);
+    window.height = std::min(std::max(window.height, least.height), work.height);
+    window.x = std::clamp(window.x, work.x, work.Right() - window.width);
+    window.y = std::clamp(window.y, work.y, work.Bottom() - window.height);
+    return window;
 }

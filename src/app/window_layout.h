@@ -70,3 +70,14 @@ LayoutSize OpeningClientSize(const DialogTemplateLayout& layout, LayoutSize room
 // The least size the user may make the window: the minimum above, but never
 // more than the screen's room.
 LayoutSize SmallestClientSize(const DialogTemplateLayout& layout, LayoutSize room, const TextHeight& textHeight);
+
+// The template's places at another DPI (a monitor's, as the window moves onto
+// it): each edge scaled and rounded on its own, as MulDiv does, so controls
+// that touch at one DPI touch at the other. Always scaled from the same
+// layout, so moving back and forth does not drift.
+DialogTemplateLayout ScaledLayout(const DialogTemplateLayout& layout, int fromDpi, int toDpi);
+
+// A window's box on a screen whose work area is `work`: at least `least` where
+// the work area has room for it, no larger than the work area, and moved the
+// least it takes to lie wholly inside it.
+LayoutBox KeptOnScreen(LayoutBox window, LayoutSize least, LayoutBox work);

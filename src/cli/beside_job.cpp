@@ -97,7 +97,7 @@ void ReportPass(const PassResult& result, const Target& source, const fs::path& 
 
 std::optional<fs::path> WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter,
                                     CommitBatch& batch) {
-    const auto destination = Destination(source, direction, reporter);
+    auto destination = Destination(source, direction, reporter);
     if (!destination) return std::nullopt;
     const Write write = MayWrite(source, *destination, force, reporter);
     if (write == Write::Skip) return std::nullopt;

@@ -53,7 +53,7 @@ std::string Reason(std::error_code ec) {
 }
 
 std::string SourceReason(std::error_code ec) {
-    const std::string reason = Reason(ec);
+    std::string reason = Reason(ec);
     if (z8x::platform::ClassifyError(ec) == ErrorKind::IsFolder) return TrFormat("%s (use -r for folders)", {reason});
     return reason;
 }

@@ -1,6 +1,7 @@
 #include "progress_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -23,7 +24,7 @@ std::string Printf(const char* format, double value) {
 }
 
 std::string FormatDuration(double seconds) {
-    const auto total = static_cast<long long>(seconds + 0.5);
+    const long long total = std::llround(seconds);
     char text[32];
     if (total >= 3600) {
         std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
@@ -47,7 +48,9 @@ std::vector<std::string> StatisticsByWidth(std::uint64_t done, std::optional<std
     if (!total) {
         fields = {FormatBytes(done), speed};
     } else {
-        const double percent = *total == 0 ? 100 : static_cast<double>(done * 100 / *total);
+        // Rounded down: 100 % only once the last byte is done.
+        const double percent = *total == 0 ? 100
+                                           : std::floor(static_cast<double>(done) * 100 / static_cast<double>(*total));
         fields = {Printf("%3.0f%%", percent), FormatBytes(done) + " / " + FormatBytes(*total), speed};
         if (done < *total) {
             fields.push_back(

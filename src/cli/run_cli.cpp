@@ -81,6 +81,7 @@ private:
     // -f neither replaces the other anyway, and each says so.
     std::vector<bool> Clashes(const std::vector<Found>& found) const {
         std::vector<fs::path> files;
+        files.reserve(found.size());
         for (const Found& one : found) files.push_back(one.kind == Found::Kind::File ? one.path : fs::path());
         if (options_.toStdout || !options_.force) return std::vector<bool>(files.size(), false);
         return FindWalkClashes(files, [this](const fs::path& path) -> std::optional<fs::path> {

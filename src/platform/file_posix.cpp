@@ -395,7 +395,8 @@ void PendingFile::RemoveLeftovers(const std::filesystem::path& folder) noexcept 
     if (!listing) return;
     const int dir = ::dirfd(listing.get());
     try {
-        while (const dirent* entry = ::readdir(listing.get())) {
+        // One stream per call: readdir is safe across threads that do not share one.
+        while (const dirent* entry = ::readdir(listing.get())) {  // NOLINT(concurrency-mt-unsafe)
             if (IsPendingFileName(entry->d_name)) RemoveIfStale(dir, entry->d_name);
         }
     } catch (const std::bad_alloc&) {

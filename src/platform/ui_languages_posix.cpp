@@ -7,7 +7,8 @@ namespace z8x::platform {
 namespace {
 
 std::string_view Variable(const char* name) {
-    const char* value = std::getenv(name);
+    // Nothing in the program sets the environment.
+    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
     return value ? std::string_view(value) : std::string_view{};
 }
 

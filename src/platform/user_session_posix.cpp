@@ -24,7 +24,9 @@ bool IsPrivateFolder(const std::filesystem::path& folder) noexcept {
 
 std::optional<std::filesystem::path> PrivateRuntimeFolder() noexcept {
     try {
-        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
+        // Nothing in the program sets the environment.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");  // NOLINT(concurrency-mt-unsafe)
+            runtime != nullptr && *runtime == '/') {
             if (IsPrivateFolder(runtime)) return std::filesystem::path(runtime);
         }
         std::error_code ec;

@@ -6,17 +6,23 @@
 #include <string>
 
 #include "app/window_layout.h"
+#include "z8x33_dialog.h"
 
 namespace {
 
-// Template 102 with each dialog unit two pixels wide and high.
-DialogTemplateLayout TemplateAtTwice() {
-    const auto box = [](int x, int y, int w, int h) { return LayoutBox{2 * x, 2 * y, 2 * w, 2 * h}; };
-    return {{2 * 486, 2 * 260},
-            {{box(430, 220, 50, 33), box(4, 36, 479, 182), box(4, 222, 106, 33), box(127, 221, 283, 14),
-              box(127, 236, 267, 10), box(4, 18, 479, 11), box(4, 3, 239, 11), box(127, 248, 267, 10),
-              box(361, 3, 121, 11)}}};
+// Template 102 (res/z8x33.rc, as generated) with each dialog unit `scale`
+// pixels wide and high.
+DialogTemplateLayout TemplateAt(int scale) {
+    DialogTemplateLayout layout{{scale * kRcDialog.width, scale * kRcDialog.height}, {}};
+    static_assert(kRcControls.size() == kLayoutControls);
+    for (std::size_t i = 0; i < kRcControls.size(); ++i) {
+        const RcControl& c = kRcControls[i];
+        layout.boxes[i] = {scale * c.x, scale * c.y, scale * c.cx, scale * c.cy};
+    }
+    return layout;
 }
+
+DialogTemplateLayout TemplateAtTwice() { return TemplateAt(2); }
 
 // Each note's text just fits its template width on one line of 20 pixels;
 // narrower, it takes as many lines as it needs.
@@ -112,6 +118,55 @@ TEST(WindowLayout, TheWindowOpensWithinTheScreensRoom) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(OpeningClientSize(layout, c.room, NoteHeight), c.opening);
         EXPECT_EQ(SmallestClientSize(layout, c.room, NoteHeight), c.smallest);
+    }
+}
+
+// A monitor of another DPI: the template's places scaled edge by edge.
+TEST(WindowLayout, AtAnotherDpiTheTemplateScalesEdgeByEdge) {
+    // From 96 to 192 DPI: exactly twice, everywhere.
+    EXPECT_EQ(ScaledLayout(TemplateAt(1), 96, 192).client, TemplateAtTwice().client);
+    EXPECT_EQ(ScaledLayout(TemplateAt(1), 96, 192).boxes, TemplateAtTwice().boxes);
+    // And back, from the same layout: no drift.
+    EXPECT_EQ(ScaledLayout(TemplateAtTwice(), 192, 96).boxes, TemplateAt(1).boxes);
+
+    // At 150 %, half pixels round; two controls that touch still touch, where
+    // scaling each width alone would make them overlap.
+    DialogTemplateLayout touching = TemplateAt(1);
+    touching.boxes[kStartBox] = {1, 0, 1, 1};
+    touching.boxes[kHintBox] = {2, 0, 1, 1};
+    const LayoutBoxes scaled = ScaledLayout(touching, 96, 144).boxes;
+    EXPECT_EQ(scaled[kStartBox], (LayoutBox{2, 0, 1, 2}));
+    EXPECT_EQ(scaled[kHintBox], (LayoutBox{3, 0, 2, 2}));
+    EXPECT_EQ(scaled[kStartBox].Right(), scaled[kHintBox].x);
+    // No DPI known: the layout as it was.
+    EXPECT_EQ(ScaledLayout(touching, 0, 144).boxes, touching.boxes);
+}
+
+// Where the window goes on a DPI change: the suggested box, kept whole on
+// its screen and no smaller than the least.
+TEST(WindowLayout, TheWindowIsKeptWholeOnItsScreen) {
+    const LayoutBox work{0, 0, 1000, 800};
+    const LayoutSize least{300, 200};
+    struct Case {
+        const char* name;
+        LayoutBox window;
+        LayoutBox work;
+        LayoutSize least;
+        LayoutBox kept;
+    };
+    const Case cases[] = {
+        {"inside already", {100, 100, 400, 300}, work, least, {100, 100, 400, 300}},
+        {"past the right edge", {900, 100, 400, 300}, work, least, {600, 100, 400, 300}},
+        {"above and left of it", {-50, -20, 400, 300}, work, least, {0, 0, 400, 300}},
+        {"larger than the screen", {10, 10, 1200, 900}, work, least, {0, 0, 1000, 800}},
+        {"smaller than the least", {100, 100, 100, 100}, work, least, {100, 100, 300, 200}},
+        {"least larger than the screen", {100, 100, 100, 100}, work, {1200, 900}, {0, 0, 1000, 800}},
+        {"a second screen to the right", {500, 100, 400, 300}, {1000, 0, 1280, 1024}, least, {1000, 100, 400, 300}},
+        {"below a taskbar at the top", {50, 0, 400, 300}, {0, 40, 1000, 760}, least, {50, 40, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeptOnScreen(c.window, c.least, c.work), c.kept);
     }
 }
 

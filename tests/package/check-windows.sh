@@ -75,6 +75,15 @@ wrestool -l "$work/zip/Z8X33.exe" > "$work/resources"
 check "Z8X33.exe carries the .z8x type's icon (group 129) beside its own (128)" \
   sh -c "grep -q -- '--type=14 --name=128 ' '$work/resources' && grep -q -- '--type=14 --name=129 ' '$work/resources'"
 
+# The installer's own manifest (makensis writes it): system DPI aware, and
+# every Windows from Vista to 11 named, as Z8X33.exe's.
+wrestool -x -R --type=24 "$setup" 2>/dev/null > "$work/setup-manifest"
+check "the installer declares itself DPI aware" grep -q '<dpiAware[^>]*>true</dpiAware>' "$work/setup-manifest"
+for os in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
+    4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+  check "the installer names supported OS $os" grep -q "supportedOS Id=\"{$os}\"" "$work/setup-manifest"
+done
+
 python3 "$here/installer_strings.py" "$setup" > "$work/installer-strings"
 check "the installer names version $version and its publisher" grep -q -x -F "Z8X33 $version · The Z8X33 authors" "$work/installer-strings"
 for lang in en ko; do
@@ -133,6 +142,9 @@ check "the installer names the file type in English for an English user" \
 check "the Send to menu offers Z8X33" grep -a -q -i -F "$windows_program" <(strings -a "$send_to" 2>/dev/null)
 verb_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 file_verb='HKCU\Software\Classes\*\shell\Z8X33' folder_verb='HKCU\Software\Classes\Directory\shell\Z8X33'
+drop_target_clsid=$(sed -n 's/^set(Z8X_DROP_TARGET_CLSID "\(.*\)")$/\1/p' "$root/cmake/ReleaseInfo.cmake")
+drop_target_key="HKCU\\Software\\Classes\\CLSID\\$drop_target_clsid"
+check "the drop target's class is known ($drop_target_clsid)" test -n "$drop_target_clsid"
 for verb in "$file_verb" "$folder_verb"; do
   check "Explorer's menu offers Z8X33 at $verb, in English for an English user" \
     test "$(verb_value "$verb" MUIVerb)" = "Scramble or restore with Z8X33"
@@ -140,7 +152,10 @@ for verb in "$file_verb" "$folder_verb"; do
   check "$verb stays offered for a selection of any size" test "$(verb_value "$verb" MultiSelectModel)" = Player
   check "$verb starts Z8X33 with the path after --" \
     test "$(default_value "$verb\\command")" = "\"$windows_program\" -- \"%1\""
+  check "$verb drops the whole selection on Z8X33's class" test "$(verb_value "$verb\\DropTarget" CLSID)" = "$drop_target_clsid"
 done
+check "Z8X33.exe serves that class for this user, started by COM" \
+  test "$(default_value "$drop_target_key\\LocalServer32")" = "\"$windows_program\""
 
 # A Wine started before the virtual display would not reach it.
 wineserver -w
@@ -163,6 +178,13 @@ check "the uninstaller removed the .z8x association" \
 check "the uninstaller removed the Send to entry" test ! -e "$send_to"
 check "the uninstaller removed Explorer's menu entries" \
   sh -c "! wine reg query '$file_verb' >/dev/null 2>&1 && ! wine reg query '$folder_verb' >/dev/null 2>&1"
+check "the uninstaller removed the drop target's class" sh -c "! wine reg query '$drop_target_key' >/dev/null 2>&1"
+# Nothing of ours anywhere in the user's classes (the system's cache of
+# program names aside).
+wine reg query 'HKCU\Software\Classes' /s 2>/dev/null | tr -d '\r' | grep -v -i muicache |
+  grep -i -F -e Z8X33 -e "$drop_target_clsid" > "$work/classes-left"
+check "no key or value of Z8X33 is left in the user's classes" test ! -s "$work/classes-left" \
+  || sed 's/^/  left: /' "$work/classes-left"
 check "the prefix's files are as they were before the install" same_list "$work/prefix.before" <(prefix_files)
 
 # Installed again, with a file of the user's own in the program's folder: the

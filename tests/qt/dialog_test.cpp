@@ -8,6 +8,7 @@
 #include "app/elapsed_clock.h"
 #include "dialog_fixture.h"
 #include "i18n/translate.h"
+#include "support/rc_template.h"
 
 namespace qt_testing {
 namespace {
@@ -75,10 +76,18 @@ TEST_F(DialogTest, PlacesEveryControlOfTheTemplateWithItsText) {
             EXPECT_EQ(bool(label->alignment() & Qt::AlignVCenter), control.centreVertically);
         }
     }
-    // Spot checks against the table's numbers.
-    EXPECT_EQ(CloseButton()->geometry(), MapDialogRect(QRect(430, 220, 50, 33), units));
-    EXPECT_EQ(List()->geometry(), MapDialogRect(QRect(4, 36, 479, 182), units));
-    EXPECT_EQ(Elapsed()->geometry(), MapDialogRect(QRect(361, 3, 121, 11), units));
+    // The window against res/z8x33.rc itself, read by the tests' own reader:
+    // the one source of the layout, control by control.
+    const auto script = testing_support::ReadRcTemplate(Z8X_RC_FILE, "IDD_Z8X33_DIALOG");
+    ASSERT_EQ(script.controls.size(), TemplateControls().size());
+    for (std::size_t i = 0; i < script.controls.size(); ++i) {
+        const auto& control = script.controls[i];
+        SCOPED_TRACE(control.id);
+        const auto* widget = dlg_->findChild<QWidget*>(QString::fromUtf8(TemplateControls()[i].objectName));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), MapDialogRect(QRect(control.x, control.y, control.cx, control.cy), units));
+    }
+    EXPECT_EQ(dlg_->size(), MapDialogSize(QSize(script.width, script.height), units));
     EXPECT_EQ(CloseButton()->text(), Utf8("닫기"));
     EXPECT_EQ(StartButton()->text(), Utf8("시작"));
 }

@@ -79,7 +79,14 @@ check "manifest is present" grep -q -- '--type=24 --name=1 ' "$work/list"
 extract 24 1 > "$work/manifest"
 check "manifest asks for asInvoker without UI access" \
   grep -q 'requestedExecutionLevel level="asInvoker" uiAccess="false"' "$work/manifest"
-check "manifest declares dpiAware" grep -q '<dpiAware[^>]*>true</dpiAware>' "$work/manifest"
+check "manifest declares dpiAware per monitor" grep -q '<dpiAware[^>]*>true/pm</dpiAware>' "$work/manifest"
+check "manifest declares dpiAwareness PerMonitorV2, then PerMonitor" \
+  grep -q '<dpiAwareness[^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' "$work/manifest"
+for os in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
+    4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+  check "manifest names supported OS $os" grep -q "<supportedOS Id=\"{$os}\"/>" "$work/manifest"
+done
+check "manifest is well-formed XML" python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$work/manifest"
 check "manifest declares longPathAware" grep -q '<longPathAware[^>]*>true</longPathAware>' "$work/manifest"
 check "manifest depends on common controls 6" \
   sh -c "tr -s ' \n' ' ' < '$work/manifest' | grep -q 'name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"'"

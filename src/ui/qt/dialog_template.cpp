@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "app/window_layout.h"
 #include "app/window_texts.h"
 #include "controls/shared_controls.h"
 #include "resource.h"
@@ -15,17 +17,51 @@ namespace {
 
 constexpr int kIdCancel = 2;  // IDCANCEL
 
-constexpr std::array<TemplateControl, 9> kControls{{
-    {kIdCancel, ControlKind::PushButton, kCloseButtonUtf8, 430, 220, 50, 33, false, "IDCANCEL"},
-    {IDC_FILE_LIST, ControlKind::ListBox, "", 4, 36, 479, 182, false, "IDC_FILE_LIST"},
-    {IDC_START, ControlKind::PushButton, kStartButtonUtf8, 4, 222, 106, 33, false, "IDC_START"},
-    {kStaticId, ControlKind::LeftText, kDropHintUtf8, 127, 221, 283, 14, true, "IDC_STATIC_HINT"},
-    {kStaticId, ControlKind::LeftText, kNameRuleUtf8, 127, 236, 267, 10, false, "IDC_STATIC_RULE"},
-    {IDC_PROGRESS, ControlKind::ProgressBar, "", 4, 18, 479, 11, false, "IDC_PROGRESS"},
-    {IDC_STATUS, ControlKind::LeftText, kStatusInitialUtf8, 4, 3, 239, 11, true, "IDC_STATUS"},
-    {kStaticId, ControlKind::LeftText, kWholeFileNoteUtf8, 127, 248, 267, 10, false, "IDC_STATIC_NOTE"},
-    {IDC_ELAPSED, ControlKind::RightText, kElapsedInitialUtf8, 361, 3, 121, 11, true, "IDC_ELAPSED"},
+// What the .rc cannot give: each control's object name, and its text as the
+// catalogs' key, in the template's order.
+struct ControlNaming {
+    const char* text;
+    const char* objectName;
+};
+constexpr std::array<ControlNaming, kRcControls.size()> kNaming{{
+    {kCloseButtonUtf8, "IDCANCEL"},
+    {"", "IDC_FILE_LIST"},
+    {kStartButtonUtf8, "IDC_START"},
+    {kDropHintUtf8, "IDC_STATIC_HINT"},
+    {kNameRuleUtf8, "IDC_STATIC_RULE"},
+    {"", "IDC_PROGRESS"},
+    {kStatusInitialUtf8, "IDC_STATUS"},
+    {kWholeFileNoteUtf8, "IDC_STATIC_NOTE"},
+    {kElapsedInitialUtf8, "IDC_ELAPSED"},
 }};
+
+// A text changed in the .rc and not in window_texts.h (or the other way
+// round) would leave the catalogs' key behind: the build stops instead.
+constexpr bool TextsAgree() {
+    for (std::size_t i = 0; i < kRcControls.size(); ++i) {
+        if (std::string_view(kRcControls[i].text) != kNaming[i].text) return false;
+    }
+    return true;
+}
+static_assert(TextsAgree(), "res/z8x33.rc and app/window_texts.h give a control different texts");
+
+// The window's layout (app/window_layout.h) knows the controls by their place
+// in the template.
+static_assert(kRcControls.size() == kLayoutControls);
+static_assert(kRcControls[kCloseBox].id == kIdCancel && kRcControls[kListBox].id == IDC_FILE_LIST &&
+                  kRcControls[kStartBox].id == IDC_START && kRcControls[kBarBox].id == IDC_PROGRESS &&
+                  kRcControls[kStatusBox].id == IDC_STATUS && kRcControls[kElapsedBox].id == IDC_ELAPSED,
+              "res/z8x33.rc's controls are not in the order the layout knows them by");
+
+constexpr std::array<TemplateControl, kRcControls.size()> JoinedControls() {
+    std::array<TemplateControl, kRcControls.size()> joined{};
+    for (std::size_t i = 0; i < kRcControls.size(); ++i) {
+        const RcControl& c = kRcControls[i];
+        joined[i] = {c.id, c.kind, kNaming[i].text, c.x, c.y, c.cx, c.cy, c.centreImage, kNaming[i].objectName};
+    }
+    return joined;
+}
+constexpr std::array<TemplateControl, kRcControls.size()> kControls = JoinedControls();
 
 // MulDiv: a * b / c rounded half away from zero, in 64 bits.
 int MulDiv(int a, int b, int c) {

@@ -1,14 +1,16 @@
 #pragma once
-// Dialog template 102 (IDD_Z8X33_DIALOG) as data, and the conversion of dialog
-// units to pixels the way Windows does it: from the dialog font's average
-// character width and its height.
+// Dialog template 102 (IDD_Z8X33_DIALOG) as the Qt window builds it, and the
+// conversion of dialog units to pixels the way Windows does it: from the dialog
+// font's average character width and its height. Sizes, places, kinds and
+// styles come from res/z8x33.rc, read at build time (z8x33_dialog.h); the
+// texts are the catalogs' keys (app/window_texts.h), checked against the .rc's.
 
 #include <QFont>
 #include <QRect>
 #include <QSize>
 #include <span>
 
-enum class ControlKind { PushButton, ListBox, LeftText, RightText, ProgressBar };
+#include "z8x33_dialog.h"
 
 struct TemplateControl {
     int id;  // -1 for the static texts that have none (IDC_STATIC)
@@ -21,10 +23,10 @@ struct TemplateControl {
 
 inline constexpr int kStaticId = -1;
 
-// 486 x 260 dialog units of client area.
-inline constexpr QSize kTemplateSize{486, 260};
-inline constexpr const char* kCaption = "Z8X33";
-inline constexpr int kFontPointSize = 9;
+// The template's client area in dialog units, its caption and its font's size.
+inline constexpr QSize kTemplateSize{kRcDialog.width, kRcDialog.height};
+inline constexpr const char* kCaption = kRcDialog.caption;
+inline constexpr int kFontPointSize = kRcDialog.fontPointSize;
 
 // The nine controls in template order, which is also the tab order.
 std::span<const TemplateControl> TemplateControls();

@@ -167,6 +167,17 @@ constexpr MessageMapEntry OnWmGetMinMaxInfo() {
             }};
 }
 
+// void OnDpiChanged(UINT dpi, const RECT& suggested): the window's new DPI
+// (the same across and down) and the box, in screen coordinates, the system
+// suggests for it there.
+template <auto Handler>
+constexpr MessageMapEntry OnWmDpiChanged() {
+    return {WM_DPICHANGED, 0, 0, [](CDialogEx& d, WPARAM w, LPARAM l) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)(HIWORD(w), *reinterpret_cast<const RECT*>(l));
+                return TRUE;
+            }};
+}
+
 // void OnBnClickedX(). Esc and Enter arrive as clicks of IDCANCEL and IDOK.
 template <UINT ControlId, auto Handler>
 constexpr MessageMapEntry OnBnClicked() {

@@ -37,3 +37,6 @@ using UniqueIcon = UniqueHandle<HICON, &::DestroyIcon>;
 // A drop's file list; DragFinish frees it.
 using UniqueDrop = UniqueHandle<HDROP, &::DragFinish>;
 using UniqueGlobal = UniqueHandle<HGLOBAL, &::GlobalFree>;
+// A font of CreateFontIndirectW; no window may still use it when it goes.
+inline void DeleteFontObject(HFONT font) noexcept { ::DeleteObject(font); }
+using UniqueFont = UniqueHandle<HFONT, &DeleteFontObject>;

@@ -1,6 +1,7 @@
 #include "ui/win32/window_fit.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,10 +32,47 @@ int WrappedHeight(HWND label, int width) {
     return box.bottom - box.top;
 }
 
+// Functions of later Windows than the oldest we run on, found at run time.
+template <typename Function>
+Function User32Function(const char* name) {
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    return user32 == nullptr ? nullptr
+                             : reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(user32, name)));
+}
+
+// The DPI `window` shows at: its monitor's where the process is per-monitor
+// aware (Windows 10 1607 on), the system's before.
+UINT DpiOf(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    if (getDpiForWindow != nullptr) {
+        if (const UINT dpi = getDpiForWindow(window); dpi != 0) return dpi;
+    }
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+// Windows 10 1703 on rescales a per-monitor dialog's font and controls
+// itself on a DPI change; this one lays itself out, and the two would fight.
+void TakeOverDpiChanges(HWND dialog) {
+    using SetDialogDpiChangeBehaviorFunction = BOOL(WINAPI*)(HWND, int, int);
+    constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
+    static const auto setBehavior = User32Function<SetDialogDpiChangeBehaviorFunction>("SetDialogDpiChangeBehavior");
+    if (setBehavior != nullptr) setBehavior(dialog, kDisableAll, kDisableAll);
+}
+
+int MulDivRounded(int value, UINT to, UINT from) {
+    return ::MulDiv(value, static_cast<int>(to), static_cast<int>(from));
+}
+
 }  // namespace
 
 void WindowFit::Start(HWND dialog) {
     dialog_ = dialog;
+    TakeOverDpiChanges(dialog);
+    openingDpi_ = dpi_ = DpiOf(dialog);
     // The template's controls, in its order, which is the windows' order.
     std::size_t i = 0;
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr && i < controls_.size();
@@ -46,6 +84,13 @@ void WindowFit::Start(HWND dialog) {
         ++i;
     }
     layout_.client = ClientSizeOf(dialog);
+    opening_ = layout_;
+    if (const auto font = reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0))) {
+        ::GetObjectW(font, sizeof(openingFont_), &openingFont_);
+    }
+    if (controls_[kListBox] != nullptr) {
+        openingRowHeight_ = static_cast<int>(::SendMessageW(controls_[kListBox], LB_GETITEMHEIGHT, 0, 0));
+    }
 
     // A frame the user can drag, measured as drawn, then the same client
     // area inside it (or the room there is).
@@ -110,4 +155,54 @@ void WindowFit::OnGetMinMaxInfo(MINMAXINFO& info) const {
     const LayoutSize least = SmallestClientSize(layout_, Room(), NoteHeights());
     const LayoutSize frame = Frame();
     info.ptMinTrackSize = {least.width + frame.width, least.height + frame.height};
+}
+
+void WindowFit::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    if (dialog_ == nullptr || dpi == 0 || dpi == dpi_) return;
+    layout_ = ScaledLayout(opening_, static_cast<int>(openingDpi_), static_cast<int>(dpi));
+    ScaleFonts(dpi);
+    dpi_ = dpi;
+    // The suggested box first (its frame is drawn at the new DPI), then what
+    // the layout needs of it.
+    ::SetWindowPos(dialog_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepOnScreen();
+    OnSize();
+}
+
+// The controls' font, and the list's rows, at `dpi`: the opening font's
+// height scaled, as the dialog manager would have made it there.
+void WindowFit::ScaleFonts(UINT dpi) {
+    if (openingFont_.lfHeight != 0) {
+        LOGFONTW scaled = openingFont_;
+        scaled.lfHeight = MulDivRounded(openingFont_.lfHeight, dpi, openingDpi_);
+        UniqueFont font(dpi == openingDpi_ ? nullptr : ::CreateFontIndirectW(&scaled));
+        const HFONT shown = font ? font.get() : reinterpret_cast<HFONT>(::SendMessageW(dialog_, WM_GETFONT, 0, 0));
+        for (HWND control : controls_) {
+            if (control != nullptr) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
+        }
+        // The old one only once no control uses it.
+        font_ = std::move(font);
+    }
+    if (openingRowHeight_ > 0 && controls_[kListBox] != nullptr) {
+        ::SendMessageW(controls_[kListBox], LB_SETITEMHEIGHT, 0,
+                       static_cast<LPARAM>(MulDivRounded(openingRowHeight_, dpi, openingDpi_)));
+    }
+}
+
+// Whole on the screen it is now on, and no smaller than the least size there.
+void WindowFit::KeepOnScreen() {
+    RECT window{};
+    ::GetWindowRect(dialog_, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(dialog_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& w = monitor.rcWork;
+    const LayoutSize frame = Frame();
+    const LayoutSize least = MinimumClientSize(layout_, NoteHeights());
+    const LayoutBox now{window.left, window.top, window.right - window.left, window.bottom - window.top};
+    const LayoutBox kept = KeptOnScreen(now, {least.width + frame.width, least.height + frame.height},
+                                        {w.left, w.top, w.right - w.left, w.bottom - w.top});
+    if (kept == now) return;
+    ::SetWindowPos(dialog_, nullptr, kept.x, kept.y, kept.width, kept.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -5,10 +5,12 @@
 #include "app/hand_over.h"
 #include "app/main_dialog_presenter.h"
 #include "app/start_arguments.h"
+#include "ui/win32/drop_target_server.h"
 #include "ui/win32/single_instance.h"
 #include "ui/win32/z8x33dlg.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -56,7 +58,12 @@ StartArguments ArgumentsFromCommandLine(const wchar_t* commandLine) {
 }
 
 bool CZ8X33App::InitInstance() {
-    const StartArguments arguments = ArgumentsFromCommandLine(::GetCommandLineW());
+    // Started by COM for Explorer's verb: the selection comes as one drop,
+    // never on a command line (drop_target_server.h). Nothing dropped: end.
+    const std::optional<StartArguments> dropped = DropTargetStart(::GetCommandLineW());
+    if (dropped && dropped->sources.empty()) return false;
+    const StartArguments arguments = dropped ? *dropped : ArgumentsFromCommandLine(::GetCommandLineW());
+
     switch (arguments.action) {
         case StartArguments::Action::Help: Say(STD_OUTPUT_HANDLE, StartUsage("Z8X33.exe")); return false;
         case StartArguments::Action::Version:

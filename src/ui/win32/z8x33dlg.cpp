@@ -91,6 +91,7 @@ const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnWmCopyData<&CZ8X33Dlg::OnCopyData>(),
     OnWmSize<&CZ8X33Dlg::OnSize>(),
     OnWmGetMinMaxInfo<&CZ8X33Dlg::OnGetMinMaxInfo>(),
+    OnWmDpiChanged<&CZ8X33Dlg::OnDpiChanged>(),
 };
 
 CZ8X33Dlg::CZ8X33Dlg(HWND parent)

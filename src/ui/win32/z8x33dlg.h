@@ -96,6 +96,7 @@ private:
     bool OnCopyData(WPARAM deadline, const COPYDATASTRUCT& data);
     void OnSize() { m_fit.OnSize(); }
     void OnGetMinMaxInfo(MINMAXINFO& info) { m_fit.OnGetMinMaxInfo(info); }
+    void OnDpiChanged(UINT dpi, const RECT& suggested) { m_fit.OnDpiChanged(dpi, suggested); }
     void OnViewRefreshed(int id) override;
     void OnHandlerFailed(bool outOfMemory) noexcept override;
 
