@@ -25,13 +25,13 @@ std::strong_ordering FoldedOrder(const Text& a, const Text& b) {
 
 bool ListOrderLess(const Text& a, const Text& b) {
     const auto folded = FoldedOrder(a, b);
-    if (folded != 0) return folded < 0;
+    if (std::is_neq(folded)) return std::is_lt(folded);
     return a < b;
 }
 
 bool FileQueue::KeyOrder::operator()(const Key& a, const Key& b) const {
     const auto folded = FoldedOrder(a.text, b.text);
-    if (folded != 0) return folded < 0;
+    if (std::is_neq(folded)) return std::is_lt(folded);
     if (a.text != b.text) return a.text < b.text;
     return a.id < b.id;
 }
@@ -181,8 +181,8 @@ std::vector<Text> FileQueue::TextsLike(const Text& text) const {
         if (c >= 'a' && c <= 'z') c = static_cast<Text::value_type>(c - 'a' + 'A');
     }
     std::vector<Text> like;
-    for (auto at = entries_.lower_bound(Key{first, 0}); at != entries_.end() && FoldedOrder(at->first.text, text) == 0;
-         ++at) {
+    for (auto at = entries_.lower_bound(Key{first, 0});
+         at != entries_.end() && std::is_eq(FoldedOrder(at->first.text, text)); ++at) {
         like.push_back(at->first.text);
     }
     return like;
