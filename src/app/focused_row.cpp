@@ -7,7 +7,7 @@ int RowToFocusAfterRemoving(int row, int rows) {
     return row + 1 < rows ? row + 1 : row - 1;
 }
 
-Text StatusLineOf(const Text& status, const std::optional<CListBox::Entry>& focused, bool fileInHand) {
+Text StatusLineOf(const Text& status, const std::optional<QueueEntry>& focused, bool fileInHand) {
     if (fileInHand || !focused || focused->failures <= 0) return status;
     return FailureNote(*focused);
 }

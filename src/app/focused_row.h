@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "controls/list_box.h"
+#include "controls/queue_entry.h"
 #include "text/text.h"
 
 // Before Delete removes `row` of `rows`: the row to take the focus and the
@@ -15,4 +15,4 @@ int RowToFocusAfterRemoving(int row, int rows);
 // found, the end of the run), except while the list's focused entry has failed
 // and no file is in hand: then why that entry's file waits, so the reason is
 // read without a pointer.
-Text StatusLineOf(const Text& status, const std::optional<CListBox::Entry>& focused, bool fileInHand);
+Text StatusLineOf(const Text& status, const std::optional<QueueEntry>& focused, bool fileInHand);

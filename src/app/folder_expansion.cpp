@@ -9,10 +9,9 @@
 #include <unordered_set>
 
 #include "app/notice_texts.h"
-#include "app/queue_batch.h"
 #include "batch/wait_reason.h"
 #include "batch/written_files.h"
-#include "controls/shared_controls.h"
+#include "controls/shared_controls.h"  // the status line
 #include "platform/file_identity.h"
 #include "text/text.h"
 
@@ -26,9 +25,9 @@ using IdSet = std::unordered_set<z8x::platform::FileId, z8x::platform::FileIdHas
 
 // The files already queued, by identity: a folder dropped twice, or with
 // some of its own files, gives each file one entry.
-IdSet QueuedIdentities() {
+IdSet QueuedIdentities(const FileQueue& queue) {
     IdSet ids;
-    for (const Text& text : g_listFiles.Snapshot()) {
+    for (const Text& text : queue.Texts()) {
         z8x::platform::FileId id;
         if (!z8x::platform::IdentifyPath(text, id)) ids.insert(id);
     }
@@ -36,8 +35,8 @@ IdSet QueuedIdentities() {
 }
 
 // Leaves out of `files` those queued already and those this run wrote.
-std::vector<Text> NotYetQueued(std::vector<Text> files) {
-    IdSet seen = QueuedIdentities();
+std::vector<Text> NotYetQueued(const FileQueue& queue, std::vector<Text> files) {
+    IdSet seen = QueuedIdentities(queue);
     std::erase_if(files, [&seen](const Text& file) {
         z8x::platform::FileId id;
         // What cannot be identified is queued, so that its entry says why.
@@ -48,14 +47,14 @@ std::vector<Text> NotYetQueued(std::vector<Text> files) {
 }
 
 // A folder whose walk failed is queued itself, its entry saying why.
-void QueueUnwalked(const Text& folder) noexcept {
+void QueueUnwalked(FileQueue& queue, const Text& folder) noexcept {
     try {
-        AddToQueue({folder});
-        std::optional<CListBox::EntryId> added;
-        for (const CListBox::Entry& entry : g_listFiles.Entries()) {
+        queue.Add(folder);
+        std::optional<EntryId> added;
+        for (const QueueEntry& entry : queue.Entries()) {
             if (entry.text == folder && (!added || entry.id > *added)) added = entry.id;
         }
-        if (added) g_listFiles.NoteFailure(*added, WaitReasonText(WaitReason::Unexpected));
+        if (added) queue.NoteFailure(*added, WaitReasonText(WaitReason::Unexpected));
     } catch (...) {
         // Not even that: the folder is left out, as a stopped walk leaves it.
     }
@@ -66,7 +65,7 @@ void QueueUnwalked(const Text& folder) noexcept {
 // Everything one walk thread uses; the thread holds it, so a walk left stuck
 // outlives the expansion that started it without harm.
 struct FolderExpansion::State {
-    explicit State(Walker w) : walk(std::move(w)) {}
+    State(FileQueue& q, Walker w) : queue(q), walk(std::move(w)) {}
 
     void Run();
     void Expand(const std::filesystem::path& folder);
@@ -74,6 +73,7 @@ struct FolderExpansion::State {
     void RestoreStatus();
     bool Stopped() const { return stop.stop_requested(); }
 
+    FileQueue& queue;
     const Walker walk;
     std::stop_source stop;
     std::mutex mutex;
@@ -88,7 +88,7 @@ struct FolderExpansion::State {
     std::chrono::steady_clock::time_point shownAt;
 };
 
-FolderExpansion::FolderExpansion(Walker walk) : walk_(std::move(walk)) {}
+FolderExpansion::FolderExpansion(FileQueue& queue, Walker walk) : queue_(queue), walk_(std::move(walk)) {}
 
 FolderExpansion::~FolderExpansion() {
     Stop();
@@ -107,7 +107,7 @@ void FolderExpansion::Add(std::vector<std::filesystem::path> folders) {
         }
     }
     Retire(std::chrono::milliseconds::zero());
-    auto state = std::make_shared<State>(walk_);
+    auto state = std::make_shared<State>(queue_, walk_);
     state->folders.assign(std::make_move_iterator(folders.begin()), std::make_move_iterator(folders.end()));
     state_ = state;
     thread_ = std::thread([state] {
@@ -176,7 +176,7 @@ void FolderExpansion::State::Run() {
         try {
             Expand(folder);
         } catch (...) {
-            if (!Stopped()) QueueUnwalked(folder.native());
+            if (!Stopped()) QueueUnwalked(queue, folder.native());
         }
     }
 }
@@ -193,10 +193,10 @@ void FolderExpansion::State::Expand(const std::filesystem::path& folder) {
     });
     if (!walked || Stopped()) return;
     ShowFound(true);
-    files = NotYetQueued(std::move(files));
+    files = NotYetQueued(queue, std::move(files));
     for (std::size_t at = 0; at < files.size() && !Stopped(); at += kBatch) {
         const auto from = files.begin() + static_cast<std::ptrdiff_t>(at);
-        AddToQueue({from, from + static_cast<std::ptrdiff_t>(std::min(kBatch, files.size() - at))});
+        queue.AddMany({from, from + static_cast<std::ptrdiff_t>(std::min(kBatch, files.size() - at))});
     }
 }
 

@@ -8,8 +8,8 @@
 // not queued again.
 //
 // Threads: Add, Stop and Busy run on the UI thread. The walk runs on a thread
-// of its own and reaches the window only through the shared controls: the
-// queue, and the status line, which counts the files found. A stopped walk
+// of its own and reaches the window only through the queue it is given and
+// the status line (a shared control), which counts the files found. A stopped walk
 // touches neither again. A walk stuck in a folder listing that never returns
 // (a dead network mount) is left to itself: it owns its state, so neither a
 // new walk nor the window's end waits for it.
@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "controls/file_queue.h"
 #include "walk/folder_walk.h"
 
 // How long the window's end waits for a stopped walk before leaving it.
@@ -30,7 +31,9 @@ class FolderExpansion {
 public:
     using Walker = std::function<bool(const std::filesystem::path&, const FoundSink&)>;
 
-    explicit FolderExpansion(Walker walk = WalkUnder);
+    // Files found are added to `queue`, which must outlive every walk (one
+    // left stuck keeps it to the process's end, but touches it no more).
+    explicit FolderExpansion(FileQueue& queue, Walker walk = WalkUnder);
     // Stops the walk and waits for its thread, at most kWalkStopBound.
     ~FolderExpansion();
     FolderExpansion(const FolderExpansion&) = delete;
@@ -49,6 +52,7 @@ private:
     // Ends the slot's thread: joined once it has left, left to itself when stuck.
     void Retire(std::chrono::milliseconds bound);
 
+    FileQueue& queue_;
     Walker walk_;
     std::shared_ptr<State> state_;
     std::thread thread_;

@@ -4,12 +4,12 @@
 #include "app/window_texts.h"
 #include "i18n/translate.h"
 
-ListTarget TargetOf(const std::optional<CListBox::Entry>& row) {
+ListTarget TargetOf(const std::optional<QueueEntry>& row) {
     if (!row) return {};
     return {row->id, row->text};
 }
 
-ListMenu ListMenuFor(const std::optional<CListBox::Entry>& row, int count) {
+ListMenu ListMenuFor(const std::optional<QueueEntry>& row, int count) {
     const bool onRow = row && row->id != 0;
     return ListMenu{
         TargetOf(row),

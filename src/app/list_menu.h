@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "controls/list_box.h"
+#include "controls/queue_entry.h"
 #include "text/text.h"
 
 enum class ListCommand { AddFiles, AddFolder, Remove, Clear, OpenLocation };
@@ -14,7 +14,7 @@ enum class ListCommand { AddFiles, AddFolder, Remove, Clear, OpenLocation };
 // The entry a menu or Delete acts on, held by identity and text: the list may
 // change while the menu is open. Id 0 names no entry.
 struct ListTarget {
-    CListBox::EntryId id = 0;
+    EntryId id = 0;
     Text path;
 };
 
@@ -35,6 +35,6 @@ struct ListMenu {
 // `count` entries: "파일 추가…" (Ctrl+O), "폴더 추가…" (Ctrl+Shift+O), a
 // separator, "목록에서 제거", "목록 비우기", a separator, "파일 위치 열기".
 // Adding works on an empty list too, so the menu is the mouse-free way in.
-ListMenu ListMenuFor(const std::optional<CListBox::Entry>& row, int count);
+ListMenu ListMenuFor(const std::optional<QueueEntry>& row, int count);
 
-ListTarget TargetOf(const std::optional<CListBox::Entry>& row);
+ListTarget TargetOf(const std::optional<QueueEntry>& row);

@@ -3,13 +3,12 @@
 #include "app/elapsed_clock.h"
 #include "app/full_path.h"
 #include "app/notice_texts.h"
-#include "app/queue_batch.h"
 #include "batch/written_files.h"
 #include "controls/shared_controls.h"
 
-MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation,
+MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, FileQueue& queue, LocationOpener openLocation,
                                          FolderExpansion::Walker walk)
-    : window_(window), openLocation_(std::move(openLocation)), expansion_(std::move(walk)) {}
+    : window_(window), queue_(queue), openLocation_(std::move(openLocation)), expansion_(queue, std::move(walk)) {}
 
 void MainDialogPresenter::Start() {
     if (closing_) return;
@@ -17,7 +16,7 @@ void MainDialogPresenter::Start() {
         tally_ = {};
         ForgetWritten();
     }
-    if (g_listFiles.GetCount() > 0) {
+    if (queue_.Count() > 0) {
         runAsked_ = true;
         StartRunning();
     } else if (expansion_.Busy()) {
@@ -31,7 +30,7 @@ bool MainDialogPresenter::StartRunning() {
     if (g_hWorkerThread.IsActive()) return false;
     // A worker that ended since the last tick: its files count before the next one resets them.
     CollectWorker();
-    StartWorker();
+    StartWorker(queue_);
     workerStarted_ = true;
     return true;
 }
@@ -60,7 +59,7 @@ void MainDialogPresenter::Tick() {
 void MainDialogPresenter::WatchRun() {
     if (!runAsked_ || g_hWorkerThread.IsActive()) return;
     CollectWorker();
-    const int queued = g_listFiles.GetCount();
+    const int queued = static_cast<int>(queue_.Count());
     // The worker emptied the queue before a walk gave it more: the run goes on.
     if (waitingForWalk_ && queued > 0) {
         waitingForWalk_ = false;
@@ -109,7 +108,7 @@ int MainDialogPresenter::Queue(const std::vector<Text>& paths) {
             files.push_back(std::move(entry));
         }
     }
-    AddToQueue(files);
+    queue_.AddMany(files);
     expansion_.Add(std::move(folders));
     return queued;
 }
@@ -122,8 +121,8 @@ void MainDialogPresenter::HandOver(const std::vector<Text>& paths, bool start) {
 
 int MainDialogPresenter::Paste() { return Queue(PathsFromClipboard(window_.ClipboardFiles(), window_.HostName())); }
 
-ListMenu MainDialogPresenter::MenuFor(const std::optional<CListBox::Entry>& row) const {
-    return ListMenuFor(row, g_listFiles.GetCount());
+ListMenu MainDialogPresenter::MenuFor(const std::optional<QueueEntry>& row) const {
+    return ListMenuFor(row, static_cast<int>(queue_.Count()));
 }
 
 void MainDialogPresenter::Run(ListCommand command, const ListTarget& target) {
@@ -131,7 +130,7 @@ void MainDialogPresenter::Run(ListCommand command, const ListTarget& target) {
         case ListCommand::AddFiles: Queue(window_.ChoosePaths(MainDialogWindow::Choose::Files)); break;
         case ListCommand::AddFolder: Queue(window_.ChoosePaths(MainDialogWindow::Choose::Folders)); break;
         case ListCommand::Remove: Remove(target); break;
-        case ListCommand::Clear: g_listFiles.ResetContent(); break;
+        case ListCommand::Clear: queue_.Clear(); break;
         case ListCommand::OpenLocation:
             if (target.id != 0 && openLocation_) openLocation_(target.path);
             break;
@@ -139,7 +138,7 @@ void MainDialogPresenter::Run(ListCommand command, const ListTarget& target) {
 }
 
 void MainDialogPresenter::Remove(const ListTarget& target) {
-    if (target.id != 0) g_listFiles.DeleteEntry(target.id);
+    if (target.id != 0) queue_.Remove(target.id);
 }
 
 ProgramEnd EndProgram(std::chrono::milliseconds bound) {

@@ -4,7 +4,7 @@
 // and forwards them here; the toolkit's part is behind MainDialogWindow.
 //
 // Threads: every member runs on the UI thread. The worker is reached only
-// through batch/worker.h and the shared controls.
+// through batch/worker.h and the shared controls; the queue is the one given.
 
 #include <chrono>
 #include <functional>
@@ -16,7 +16,7 @@
 #include "app/pasted_files.h"
 #include "app/run_end.h"
 #include "batch/worker.h"
-#include "controls/list_box.h"
+#include "controls/file_queue.h"
 #include "text/text.h"
 
 // The toolkit's side of the window.
@@ -51,8 +51,9 @@ class MainDialogPresenter {
 public:
     using LocationOpener = std::function<void(const Text& path)>;
 
-    // `walk`: how folders are walked (tests give their own).
-    MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation,
+    // `queue`: what drops fill and the worker empties; it must outlive the
+    // presenter. `walk`: how folders are walked (tests give their own).
+    MainDialogPresenter(MainDialogWindow& window, FileQueue& queue, LocationOpener openLocation,
                         FolderExpansion::Walker walk = WalkUnder);
 
     // What "파일 위치 열기" calls.
@@ -91,7 +92,7 @@ public:
     int Paste();
 
     // The context menu over `row` (none: over no entry).
-    ListMenu MenuFor(const std::optional<CListBox::Entry>& row) const;
+    ListMenu MenuFor(const std::optional<QueueEntry>& row) const;
     void Run(ListCommand command, const ListTarget& target);
     // Delete on the selected entry: removed by identity; a pass over it stops.
     void Remove(const ListTarget& target);
@@ -104,6 +105,7 @@ private:
     void ShowRunEnd(int queued);
 
     MainDialogWindow& window_;
+    FileQueue& queue_;
     LocationOpener openLocation_;
     // A run the user started, until it ends: it may take several workers
     // when folders are still walked as the queue empties.

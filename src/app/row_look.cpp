@@ -4,13 +4,13 @@
 
 #include "i18n/translate.h"
 
-Text FailureNote(const CListBox::Entry& entry) {
+Text FailureNote(const QueueEntry& entry) {
     if (entry.failures <= 0) return {};
     // "(n번 시도)": n attempts.
     return entry.reason + TextFromUtf8(TrFormat(" (%d번 시도)", {std::to_string(entry.failures)}));
 }
 
-RowLook RowLookOf(const CListBox::Entry& entry) {
+RowLook RowLookOf(const QueueEntry& entry) {
     RowLook look;
     look.text = entry.text;
     look.description = FailureNote(entry);

@@ -3,7 +3,7 @@
 // its tooltip, what a screen reader reads as its description, whether it
 // carries a warning mark; and the status label's tooltip.
 
-#include "controls/list_box.h"
+#include "controls/queue_entry.h"
 #include "text/text.h"
 
 struct RowLook {
@@ -13,11 +13,11 @@ struct RowLook {
     bool warning = false;
 };
 
-RowLook RowLookOf(const CListBox::Entry& entry);
+RowLook RowLookOf(const QueueEntry& entry);
 
 // "<reason> (<n>번 시도)": why the entry's file waits and how many attempts
 // failed; empty for an entry that has not failed.
-Text FailureNote(const CListBox::Entry& entry);
+Text FailureNote(const QueueEntry& entry);
 
 // The status label's tooltip: its whole text while it is drawn shortened,
 // nothing while it is drawn whole.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "codec/names.h"
-#include "controls/shared_controls.h"
 #include "platform/file_identity.h"
 
 namespace {
@@ -18,16 +17,16 @@ bool Identify(const std::filesystem::path& path, FileId& id) { return !z8x::plat
 
 }  // namespace
 
-bool ClashesOnFileSystem(const std::filesystem::path& path) {
+bool ClashesOnFileSystem(const FileQueue& queue, const std::filesystem::path& path) {
     FileId self;
     if (!Identify(path, self)) return false;  // its pass will say why
     FileId overwritten;
     const bool destinationExists = Identify(WrittenBy(path), overwritten);
     // The entries whose names differ from these in letter case alone: the
     // only ones a folder that ignores case can take for them.
-    std::vector<Text> others = g_listFiles.TextsLike(ScrambledName(path).native());
+    std::vector<Text> others = queue.TextsLike(ScrambledName(path).native());
     if (HasScrambledExtension(path)) {
-        const std::vector<Text> originals = g_listFiles.TextsLike(RestoredName(path).native());
+        const std::vector<Text> originals = queue.TextsLike(RestoredName(path).native());
         others.insert(others.end(), originals.begin(), originals.end());
     }
     for (const Text& other : others) {

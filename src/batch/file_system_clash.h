@@ -8,7 +8,9 @@
 
 #include <filesystem>
 
-// True when `path` would be written over another queued entry's file, or
+#include "controls/file_queue.h"
+
+// True when `path` would be written over another entry of `queue`'s file, or
 // another's pass over `path`. A few looks in the sorted list and a few
 // looks at the disk, however long the queue.
-bool ClashesOnFileSystem(const std::filesystem::path& path);
+bool ClashesOnFileSystem(const FileQueue& queue, const std::filesystem::path& path);

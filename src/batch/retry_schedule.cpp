@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
-bool RetrySchedule::Due(CListBox::EntryId id, Clock::time_point now) const {
+bool RetrySchedule::Due(EntryId id, Clock::time_point now) const {
     const auto it = due_.find(id);
     return it == due_.end() || it->second <= now;
 }
 
-void RetrySchedule::Failed(CListBox::EntryId id, Clock::time_point now) { due_[id] = now + pause_; }
+void RetrySchedule::Failed(EntryId id, Clock::time_point now) { due_[id] = now + pause_; }
 
 std::optional<RetrySchedule::Clock::time_point> RetrySchedule::NextDue(Clock::time_point now) {
     // Also how the records of entries removed meanwhile go: within one pause.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "controls/list_box.h"
+#include "controls/queue_entry.h"
 
 class RetrySchedule {
 public:
@@ -18,15 +18,15 @@ public:
     explicit RetrySchedule(Clock::duration pause) : pause_(pause) {}
 
     // False while the entry waits out the pause after its last failure.
-    bool Due(CListBox::EntryId id, Clock::time_point now) const;
-    void Failed(CListBox::EntryId id, Clock::time_point now);
+    bool Due(EntryId id, Clock::time_point now) const;
+    void Failed(EntryId id, Clock::time_point now);
     // Done or removed: nothing waits for it any more.
-    void Forget(CListBox::EntryId id) { due_.erase(id); }
+    void Forget(EntryId id) { due_.erase(id); }
     // The first moment an entry that waits becomes due; none when none waits.
     // Entries that are due already are let go of first.
     std::optional<Clock::time_point> NextDue(Clock::time_point now);
 
 private:
     Clock::duration pause_;
-    std::unordered_map<CListBox::EntryId, Clock::time_point> due_;
+    std::unordered_map<EntryId, Clock::time_point> due_;
 };

@@ -10,7 +10,7 @@
 #include "batch/worker_commits.h"
 #include "batch/worker_guard.h"
 #include "codec/names.h"
-#include "controls/shared_controls.h"
+#include "controls/shared_controls.h"  // the progress the worker shows
 
 std::atomic<int> g_bRunning{0};
 std::atomic<int> g_nElapsedSeconds{0};
@@ -39,10 +39,10 @@ public:
 };
 
 // What the taskbar shows of the run: published after every attempt.
-void PublishRun(int done) {
+void PublishRun(const FileQueue& queue, int done) {
     g_nFilesDone = done;
-    const int left = g_listFiles.GetCount();
-    g_runProgress.Set({true, done, left, left > 0 && g_listFiles.FailingCount() == left});
+    const std::size_t left = queue.Count();
+    g_runProgress.Set({true, done, static_cast<int>(left), left > 0 && queue.FailingCount() == left});
 }
 
 // One attempt at one entry. The pass stops when the worker is stopped or when
@@ -76,14 +76,14 @@ std::filesystem::path DestinationOf(const std::filesystem::path& path) {
 // another's (a.txt and a newer a.txt.z8x dropped together): whichever went
 // first, the other would then replace what the user meant to keep. Neither
 // goes until the user sorts it out. A few looks in the sorted list, however long.
-bool ClashesWithQueue(const std::filesystem::path& path) {
+bool ClashesWithQueue(const FileQueue& queue, const std::filesystem::path& path) {
     const bool scrambled = HasScrambledExtension(path);
     const Text twin = ScrambledName(path).native();
     // What writes onto `path`: its twin (in any letter case), or what it is the twin of.
-    std::vector<Text> writers = g_listFiles.TextsLike(twin);
+    std::vector<Text> writers = queue.TextsLike(twin);
     // A file writes its twin, unless it is a twin: then it writes the original.
     const Text destination = scrambled ? RestoredName(path).native() : twin;
-    const std::vector<Text> originals = scrambled ? g_listFiles.TextsLike(destination) : std::vector<Text>{};
+    const std::vector<Text> originals = scrambled ? queue.TextsLike(destination) : std::vector<Text>{};
     const std::vector<Text>& atDestination = scrambled ? originals : writers;
     if (std::any_of(atDestination.begin(), atDestination.end(),
                     [&](const Text& other) { return SameName(other, destination); })) {
@@ -94,13 +94,13 @@ bool ClashesWithQueue(const std::filesystem::path& path) {
                        [&](const Text& other) { return SameName(DestinationOf(other).native(), path.native()); });
 }
 
-Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry, WorkerCommits& commits) {
-    if (ClashesWithQueue(entry.text) || ClashesOnFileSystem(entry.text)) {
-        g_listFiles.NoteFailure(entry.id, WaitReasonText(WaitReason::QueuedNameClash));
+Attempt TryEntry(const std::stop_token& stop, FileQueue& queue, const QueueEntry& entry, WorkerCommits& commits) {
+    if (ClashesWithQueue(queue, entry.text) || ClashesOnFileSystem(queue, entry.text)) {
+        queue.NoteFailure(entry.id, WaitReasonText(WaitReason::QueuedNameClash));
         return Attempt{};
     }
     std::stop_source fileStop;
-    g_listFiles.HoldInHand(entry.id, fileStop);
+    queue.HoldInHand(entry.id, fileStop);
     // After the hold: a stop asked for before it is seen here, one after it
     // reaches the hold (StopWorker stops the worker first, then the hold).
     if (stop.stop_requested()) fileStop.request_stop();
@@ -109,9 +109,9 @@ Attempt TryEntry(const std::stop_token& stop, const CListBox::Entry& entry, Work
     const WindowBatch batch{commits.batch(), commits.NamedFor(entry.id, DestinationOf(path))};
     const int done = HasScrambledExtension(path) ? RestoreFile(path, fileStop.get_token(), &why, batch)
                                                  : ScrambleFile(path, fileStop.get_token(), &why, batch);
-    const bool removed = g_listFiles.ReleaseInHand();
+    const bool removed = queue.ReleaseInHand();
     if (done != 1 && !removed) {
-        if (const auto reason = WaitReasonOf(why, path)) g_listFiles.NoteFailure(entry.id, WaitReasonText(*reason));
+        if (const auto reason = WaitReasonOf(why, path)) queue.NoteFailure(entry.id, WaitReasonText(*reason));
     }
     return Attempt{done == 1, removed};
 }
@@ -121,22 +121,22 @@ enum class PassEnd { FileDone, NoneDone, Stopped };
 // Tries the entries from the top until one file is written. An entry that
 // failed is passed over until its own pause is out; the entries below go on.
 // A written file leaves the list once its batch is on disk.
-PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule& schedule, int count, int& filesDone,
-                   WorkerCommits& commits) {
-    for (int i = 0; i < count; ++i) {
+PassEnd RunOnePass(const std::stop_token& stop, FileQueue& queue, RetryClock& clock, RetrySchedule& schedule,
+                   std::size_t count, int& filesDone, WorkerCommits& commits) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (stop.stop_requested()) return PassEnd::Stopped;
-        const auto entry = g_listFiles.GetEntry(i);
+        const auto entry = queue.At(i);
         if (!entry) break;
         if (commits.Holds(entry->id) || !schedule.Due(entry->id, clock.Now())) continue;
         commits.CompleteIfDue();
         Attempt attempt;
-        RunGuarded(entry->id, [&] { attempt = TryEntry(stop, *entry, commits); });
+        RunGuarded(queue, entry->id, [&] { attempt = TryEntry(stop, queue, *entry, commits); });
         if (attempt.done) {
             commits.Joined(entry->id);
             commits.CompleteIfDue();
             return PassEnd::FileDone;
         }
-        PublishRun(filesDone);
+        PublishRun(queue, filesDone);
         if (attempt.removed) {
             // The user took it out: the next entry has moved into its place.
             schedule.Forget(entry->id);
@@ -157,8 +157,8 @@ PassEnd RunOnePass(const std::stop_token& stop, RetryClock& clock, RetrySchedule
 
 }  // namespace
 
-unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings) {
-    int count = g_listFiles.GetCount();
+unsigned WorkerThreadProc(std::stop_token stop, FileQueue& queue, const WorkerSettings& settings) {
+    std::size_t count = queue.Count();
     if (count == 0) return 0;
     SteadyClock steady;
     RetryClock& clock = settings.clock ? *settings.clock : steady;
@@ -166,39 +166,40 @@ unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings) 
     g_bRunning = 1;
     g_nElapsedSeconds = 0;
     int filesDone = 0;
-    PublishRun(filesDone);
+    PublishRun(queue, filesDone);
     // Files never named by a stop are dropped with it; their entries stay.
-    WorkerCommits commits([&](CListBox::EntryId id, bool named) {
+    WorkerCommits commits(queue, [&](EntryId id, bool named) {
         if (named) {
             schedule.Forget(id);
-            PublishRun(++filesDone);
+            PublishRun(queue, ++filesDone);
         } else {
             schedule.Failed(id, clock.Now());
         }
     });
     while (count > 0) {
-        const PassEnd end = RunOnePass(stop, clock, schedule, count, filesDone, commits);
-        g_listFiles.Invalidate(true);
+        const PassEnd end = RunOnePass(stop, queue, clock, schedule, count, filesDone, commits);
+        queue.Touch();
         if (end == PassEnd::Stopped) break;
         if (end == PassEnd::NoneDone) {
             // Every entry left failed or waits: until the first is due again.
             const auto next = schedule.NextDue(clock.Now());
             if (next && !clock.WaitUntil(stop, *next)) break;
         }
-        count = g_listFiles.GetCount();
+        count = queue.Count();
     }
     g_runProgress.Set({});
     g_bRunning = 0;
     return 0;
 }
 
-bool WorkerHandle::Start(const WorkerSettings& settings) {
+bool WorkerHandle::Start(FileQueue& queue, const WorkerSettings& settings) {
     std::lock_guard lock(mutex_);
     if (active_) return false;
     if (thread_.joinable()) thread_.join();  // ended already: returns at once
     active_ = true;
-    thread_ = std::jthread([this, settings](std::stop_token stop) {
-        if (!RunThreadGuarded([&] { WorkerThreadProc(stop, settings); })) {
+    queue_ = &queue;
+    thread_ = std::jthread([this, &queue, settings](std::stop_token stop) {
+        if (!RunThreadGuarded([&] { WorkerThreadProc(stop, queue, settings); })) {
             g_runProgress.Set({});
             g_bRunning = 0;
         }
@@ -213,7 +214,7 @@ void WorkerHandle::RequestStop() {
     std::lock_guard lock(mutex_);
     thread_.request_stop();
     // A pass looks only at its own file's stop: reach it through the hold.
-    g_listFiles.StopInHand();
+    if (queue_) queue_->StopInHand();
 }
 
 bool WorkerHandle::Join(std::chrono::milliseconds bound) {
@@ -228,7 +229,7 @@ bool WorkerHandle::IsActive() const {
     return active_;
 }
 
-void StartWorker(const WorkerSettings& settings) { g_hWorkerThread.Start(settings); }
+void StartWorker(FileQueue& queue, const WorkerSettings& settings) { g_hWorkerThread.Start(queue, settings); }
 
 void StopWorker() { g_hWorkerThread.RequestStop(); }
 

@@ -3,8 +3,9 @@
 // window's one-second timer.
 //
 // Threads: StartWorker, StopWorker and JoinWorker are called on the UI thread
-// (or a test's thread). WorkerThreadProc runs on the worker thread and reaches
-// the window only through the shared controls, which never wait for the UI.
+// (or a test's thread). WorkerThreadProc runs on the worker thread over the
+// queue it is given, and reaches the window only through that queue and the
+// shared controls, which never wait for the UI.
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+
+#include "controls/file_queue.h"
 
 // 1 while a run works through a non-empty list. Written by the worker, read by the timer.
 extern std::atomic<int> g_bRunning;
@@ -44,8 +47,9 @@ struct WorkerSettings {
 // The slot of the one worker thread.
 class WorkerHandle {
 public:
-    // False when a worker is still running: there is only ever one.
-    bool Start(const WorkerSettings& settings);
+    // False when a worker is still running: there is only ever one. `queue`
+    // must outlive the worker.
+    bool Start(FileQueue& queue, const WorkerSettings& settings);
     void RequestStop();
     // Waits at most `bound` for the worker to end; true when none is running.
     bool Join(std::chrono::milliseconds bound);
@@ -55,16 +59,18 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable finished_;
     bool active_ = false;
+    // The queue of the last worker started: a stop reaches its file in hand.
+    FileQueue* queue_ = nullptr;
     std::jthread thread_;
 };
 
 extern WorkerHandle g_hWorkerThread;
 
-// Runs the queue until it is empty or a stop is asked for. Always returns 0.
-unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings);
+// Runs `queue` until it is empty or a stop is asked for. Always returns 0.
+unsigned WorkerThreadProc(std::stop_token stop, FileQueue& queue, const WorkerSettings& settings);
 
-// A second Start while a worker runs does nothing.
-void StartWorker(const WorkerSettings& settings = {});
+// A second Start while a worker runs does nothing. `queue` must outlive the worker.
+void StartWorker(FileQueue& queue, const WorkerSettings& settings = {});
 // Asks the worker to stop and returns at once. It stops at the next block
 // boundary or at once in a retry pause; the file in hand then keeps its entry
 // and leaves nothing behind.

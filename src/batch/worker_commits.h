@@ -12,23 +12,23 @@
 
 #include "codec/commit_batch.h"
 #include "codec/file_pass.h"
-#include "controls/list_box.h"
+#include "controls/file_queue.h"
 
 class WorkerCommits {
 public:
     // `settled` is called for each entry once its file is named on disk and
-    // the entry has left the list (true), or when it could not be made durable
+    // the entry has left `queue` (true), or when it could not be made durable
     // and stays with its reason (false).
-    explicit WorkerCommits(std::function<void(CListBox::EntryId, bool named)> settled);
+    WorkerCommits(FileQueue& queue, std::function<void(EntryId, bool named)> settled);
 
     // Whether the entry's file waits in the batch: not to be tried again.
-    bool Holds(CListBox::EntryId id) const;
+    bool Holds(EntryId id) const;
     // For a pass of `id` to join the batch.
     CommitBatch* batch() { return &batch_; }
     // Once named, `written` counts among the files this run wrote.
-    std::function<void(const PassResult&)> NamedFor(CListBox::EntryId id, std::filesystem::path written);
+    std::function<void(const PassResult&)> NamedFor(EntryId id, std::filesystem::path written);
     // After a pass that joined the batch.
-    void Joined(CListBox::EntryId id);
+    void Joined(EntryId id);
 
     // Completes the batch once its first file has waited long enough.
     void CompleteIfDue();
@@ -40,8 +40,9 @@ public:
     static constexpr std::chrono::milliseconds kLongestWait{250};
 
 private:
-    std::function<void(CListBox::EntryId, bool)> settled_;
-    std::vector<CListBox::EntryId> waiting_;
+    FileQueue& queue_;
+    std::function<void(EntryId, bool)> settled_;
+    std::vector<EntryId> waiting_;
     std::chrono::steady_clock::time_point firstJoined_;
     CommitBatch batch_;
 };

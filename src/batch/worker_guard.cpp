@@ -3,7 +3,6 @@
 #include <new>
 
 #include "batch/wait_reason.h"
-#include "controls/shared_controls.h"
 
 namespace {
 
@@ -19,15 +18,15 @@ WaitReason ReasonOfThrown() noexcept {
 
 }  // namespace
 
-bool RunGuarded(CListBox::EntryId id, const std::function<void()>& attempt) noexcept {
+bool RunGuarded(FileQueue& queue, EntryId id, const std::function<void()>& attempt) noexcept {
     try {
         attempt();
         return true;
     } catch (...) {
         const WaitReason reason = ReasonOfThrown();
         try {
-            if (g_listFiles.InHand() == id) g_listFiles.ReleaseInHand();
-            g_listFiles.NoteFailure(id, WaitReasonText(reason));
+            if (queue.InHand() == id) queue.ReleaseInHand();
+            queue.NoteFailure(id, WaitReasonText(reason));
         } catch (...) {
             // No memory even for the reason: the entry waits without one.
         }

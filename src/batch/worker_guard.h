@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "controls/list_box.h"
+#include "controls/file_queue.h"
 
-// Runs `attempt` for the entry `id`; false when it threw. The entry's hold
+// Runs `attempt` for the entry `id` of `queue`; false when it threw. The entry's hold
 // (if the attempt took one) is then released, and it is told why.
-bool RunGuarded(CListBox::EntryId id, const std::function<void()>& attempt) noexcept;
+bool RunGuarded(FileQueue& queue, EntryId id, const std::function<void()>& attempt) noexcept;
 
 // For the worker thread's body: true when `body` ended normally.
 bool RunThreadGuarded(const std::function<void()>& body) noexcept;

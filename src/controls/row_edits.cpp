@@ -24,9 +24,8 @@ private:
 
 }  // namespace
 
-std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
-                                  const std::vector<CListBox::RowKey>& wanted) {
-    const auto sameId = [](const CListBox::RowKey& a, const CListBox::RowKey& b) { return a.id == b.id; };
+std::vector<RowEdit> PlanRowEdits(const std::vector<RowKey>& shown, const std::vector<RowKey>& wanted) {
+    const auto sameId = [](const RowKey& a, const RowKey& b) { return a.id == b.id; };
     // A run changes the top of the list, a drop one place in it: most rows
     // match at the head or the tail, and only the middle needs a look-up.
     const std::size_t common = std::min(shown.size(), wanted.size());
@@ -47,7 +46,7 @@ std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
         plan.Add(RowEdit::Kind::Keep, tail, wantedEnd);
         return plan.Take();
     }
-    std::unordered_set<CListBox::EntryId> staying;
+    std::unordered_set<EntryId> staying;
     staying.reserve(wantedEnd - head);
     for (std::size_t j = head; j < wantedEnd; ++j) staying.insert(wanted[j].id);
     std::size_t j = head;
@@ -67,11 +66,11 @@ std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
     return plan.Take();
 }
 
-std::vector<RowRun> GroupRowChanges(const std::vector<CListBox::RowChange>& changes) {
-    using Kind = CListBox::RowChange::Kind;
+std::vector<RowRun> GroupRowChanges(const std::vector<RowChange>& changes) {
+    using Kind = RowChange::Kind;
     std::vector<RowRun> runs;
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        const CListBox::RowChange& change = changes[i];
+        const RowChange& change = changes[i];
         if (!runs.empty()) {
             RowRun& run = runs.back();
             // Removals one after another at the same row take the rows below it
@@ -88,7 +87,7 @@ std::vector<RowRun> GroupRowChanges(const std::vector<CListBox::RowChange>& chan
 }
 
 bool RunsFit(const std::vector<RowRun>& runs, std::size_t rows) {
-    using Kind = CListBox::RowChange::Kind;
+    using Kind = RowChange::Kind;
     for (const RowRun& run : runs) {
         if (run.kind == Kind::Insert) rows += run.count;
         if (run.index + run.count > rows) return false;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "controls/list_box.h"
+#include "controls/queue_entry.h"
 
 struct RowEdit {
     enum class Kind { Keep, Remove, Insert };
@@ -21,21 +21,20 @@ struct RowEdit {
 
 // The runs, top to bottom, that turn `shown` into `wanted`; applied in order,
 // each at the row where the previous one ended. A kept row's notes may differ.
-std::vector<RowEdit> PlanRowEdits(const std::vector<CListBox::RowKey>& shown,
-                                  const std::vector<CListBox::RowKey>& wanted);
+std::vector<RowEdit> PlanRowEdits(const std::vector<RowKey>& shown, const std::vector<RowKey>& wanted);
 
-// The list's changes (CListBox::RowsSince) as runs a view applies with one
+// The list's changes (ChangeJournal::RowsSince) as runs a view applies with one
 // signal each: removals from one row on, insertions at consecutive rows, and
 // notes on consecutive rows. Applied in order, each at its own `index`.
 struct RowRun {
-    CListBox::RowChange::Kind kind = CListBox::RowChange::Kind::Insert;
+    RowChange::Kind kind = RowChange::Kind::Insert;
     std::size_t index = 0;  // the run's first row
     std::size_t count = 0;
     std::size_t first = 0;  // its first change among those grouped, for the keys
     friend bool operator==(const RowRun&, const RowRun&) = default;
 };
 
-std::vector<RowRun> GroupRowChanges(const std::vector<CListBox::RowChange>& changes);
+std::vector<RowRun> GroupRowChanges(const std::vector<RowChange>& changes);
 
 // Whether the runs apply to `rows` rows: each removes or renotes rows that are
 // there, and inserts where a row may go. A view that finds they do not takes

@@ -1,9 +1,10 @@
 #pragma once
-// What the four shared controls have in common: state guarded by a lock, and a
-// view that is told of each change. The view's callback runs on the thread that
-// made the change (often the worker); it must not block and must not call back
-// into the control: a window forwards it to its own UI thread (a posted message,
-// a queued connection) and reads the state there.
+// What the shared controls (the list through its views' journal) have in
+// common: state guarded by a lock, and a view that is told of each change. The
+// view's callback runs on the thread that made the change (often the worker);
+// it must not block and must not call back into the control: a window forwards
+// it to its own UI thread (a posted message, a queued connection) and reads the
+// state there.
 
 #include <functional>
 #include <mutex>

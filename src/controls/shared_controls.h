@@ -7,7 +7,7 @@
 #include "controls/run_progress.h"
 #include "controls/static_text.h"
 
-extern CListBox g_listFiles;          // the queue
+extern CListBox g_listFiles;          // the queue and its views' journal
 extern CProgressCtrl g_progressFile;  // blocks of the file in hand
 extern CStatic g_staticStatus;        // the file in hand
 extern CStatic g_staticElapsed;       // seconds since the run began

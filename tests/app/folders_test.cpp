@@ -72,7 +72,7 @@ TEST_F(Folders, ADroppedTreeEndsAsItsFilesWithoutLinksOrPendingFiles) {
     ASSERT_TRUE(testing_support::MakeFifo(top / "fifo"));
     expected.push_back(top / "fifo");
 #endif
-    MainDialogPresenter presenter(window_, nullptr);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr);
     // The folder as a drop gives it, with its trailing separator.
     EXPECT_EQ(presenter.Queue({(top / "").native(), (box_ / "loose.txt").native()}), 2);
     ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
@@ -108,7 +108,7 @@ TEST(FoldersUnprivileged, AFolderThatCannotBeListedSaysSo) {
         testing_support::WriteFile(box / "top" / "a.txt", testing_support::PatternBytes(10));
         fs::permissions(shut, c.perms);
         QuietWindow window;
-        MainDialogPresenter presenter(window, nullptr);
+        MainDialogPresenter presenter(window, g_listFiles.Queue(), nullptr);
         presenter.Queue({(box / "top").native()});
         ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
         ASSERT_EQ(g_listFiles.Snapshot(), (std::vector<Text>{(box / "top" / "a.txt").native(), shut.native()}));
@@ -132,7 +132,7 @@ bool EndlessWalk(const fs::path& folder, const FoundSink& sink) {
 }
 
 TEST_F(Folders, TheStatusLineCountsTheFilesFoundAndCloseStopsTheWalkAtOnce) {
-    MainDialogPresenter presenter(window_, nullptr, EndlessWalk);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr, EndlessWalk);
     presenter.Queue({box_.root().native()});
     const Text finding = TextFromUtf8("파일 찾는 중: ");
     ASSERT_TRUE(WaitUntil([&] {
@@ -168,7 +168,7 @@ TEST_F(Folders, StartWhileAFolderIsWalkedRunsOverItsFilesAndTheEndIsToldElsewher
     Write(top / "a.txt");
     Write(top / "sub" / "b.txt");
     std::atomic<bool> open{false};
-    MainDialogPresenter presenter(window_, nullptr, GatedWalk{&open});
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr, GatedWalk{&open});
     presenter.Queue({top.native()});
     presenter.Start();  // nothing is queued yet
     presenter.Tick();
@@ -193,7 +193,7 @@ TEST_F(Folders, StartWhileAFolderIsWalkedRunsOverItsFilesAndTheEndIsToldElsewher
 
 TEST_F(Folders, TheEndOfARunSeenInTheWindowIsNotToldAgain) {
     Write(box_ / "a.txt");
-    MainDialogPresenter presenter(window_, nullptr);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr);
     presenter.Queue({(box_ / "a.txt").native()});
     presenter.Start();
     ASSERT_TRUE(JoinWorker(10s));
@@ -202,7 +202,7 @@ TEST_F(Folders, TheEndOfARunSeenInTheWindowIsNotToldAgain) {
 }
 
 TEST_F(Folders, AWorkerStoppedWithEntriesLeftIsNotStartedAgainNorTold) {
-    MainDialogPresenter presenter(window_, nullptr);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr);
     window_.active = false;
     presenter.Queue({(box_ / "missing.txt").native()});  // fails, so the run lasts
     presenter.Start();
@@ -225,7 +225,7 @@ TEST_F(Folders, AStartWithinASecondOfARunsEndKeepsItsFilesInTheCount) {
     Write(box_ / "a.txt");
     Write(box_ / "b.txt");
     window_.active = false;
-    MainDialogPresenter presenter(window_, nullptr);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr);
     presenter.Queue({(box_ / "a.txt").native()});
     presenter.Start();
     ASSERT_TRUE(JoinWorker(10s));
@@ -245,7 +245,7 @@ TEST_F(Folders, AFolderDroppedTwiceOrWithItsOwnFilesGivesEachFileOneEntry) {
     const fs::path top = box_ / "top";
     Write(top / "a.txt");
     Write(top / "sub" / "b.txt");
-    MainDialogPresenter presenter(window_, nullptr);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr);
     presenter.Queue({top.native(), (top / "a.txt").native(), top.native()});
     ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
     presenter.Queue({(top / "sub" / ".." / "").native()});
@@ -259,7 +259,7 @@ TEST_F(Folders, AFolderDroppedAgainDuringItsRunDoesNotQueueTheTwinsTheRunWrote) 
     const fs::path top = box_ / "top";
     Write(top / "a.txt");
     Write(top / "old.txt.z8x");
-    MainDialogPresenter presenter(window_, nullptr);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr);
     presenter.Queue({(top / "a.txt").native()});
     presenter.Start();
     ASSERT_TRUE(JoinWorker(10s));

@@ -82,12 +82,12 @@ TEST(FocusedRow, DeleteHandsTheFocusToTheNextRowOrThePreviousAtTheEnd) {
 
 TEST(FocusedRow, TheStatusLineTellsWhyTheFocusedEntryWaitsWhileNoFileIsInHand) {
     const Text status = T(u8"/d/big.bin파일 진행중");
-    const CListBox::Entry failing{7, T(u8"/d/locked.txt"), 3, T(u8"다른 프로그램이 사용 중입니다")};
-    const CListBox::Entry waiting{8, T(u8"/d/a.txt"), 0, {}};
+    const QueueEntry failing{7, T(u8"/d/locked.txt"), 3, T(u8"다른 프로그램이 사용 중입니다")};
+    const QueueEntry waiting{8, T(u8"/d/a.txt"), 0, {}};
     const Text why = T(u8"다른 프로그램이 사용 중입니다 (3번 시도)");
     struct Case {
         const char* name;
-        std::optional<CListBox::Entry> focused;
+        std::optional<QueueEntry> focused;
         bool inHand;
         Text shown;
     };

@@ -101,7 +101,7 @@ protected:
 
     NoWindow window_;
     std::vector<Text> opened_;
-    MainDialogPresenter presenter_{window_, [this](const Text& path) { opened_.push_back(path); }};
+    MainDialogPresenter presenter_{window_, g_listFiles.Queue(), [this](const Text& path) { opened_.push_back(path); }};
 };
 
 TEST_F(ListCommands, EachCommandActsOnTheEntryTheMenuWasOpenedOverEvenAfterTheListMoved) {

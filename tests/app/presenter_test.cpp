@@ -69,7 +69,7 @@ protected:
 
     testing_support::Sandbox box_;
     RecordingWindow window_;
-    MainDialogPresenter presenter_{window_, nullptr};
+    MainDialogPresenter presenter_{window_, g_listFiles.Queue(), nullptr};
 };
 
 TEST_F(Presenter, QueuedPathsLoseTheirTrailingSeparatorsAndNothingElse) {

@@ -31,7 +31,7 @@ TEST(RowLook, AFailedEntryCarriesItsReasonAndAttemptsWhereverTheWindowShowsThem)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.failures));
-        const CListBox::Entry entry{7, T(c.path), c.failures, T(c.reason)};
+        const QueueEntry entry{7, T(c.path), c.failures, T(c.reason)};
         const RowLook look = RowLookOf(entry);
         EXPECT_EQ(look.text, T(c.path));
         EXPECT_EQ(look.tooltip, T(c.tooltip));

@@ -58,13 +58,14 @@ protected:
 TEST_F(WalkThreads, AWalkThatThrowsQueuesItsFolderWithAReasonAndTheNextFolderIsWalked) {
     const fs::path bad = Folder("bad", {"x.txt"});
     const fs::path good = Folder("good", {"a.txt", "b.txt"});
-    MainDialogPresenter presenter(window_, nullptr, [bad](const fs::path& folder, const FoundSink& sink) {
-        if (folder == bad) throw std::runtime_error("listing broke");
-        return WalkUnder(folder, sink);
-    });
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr,
+                                  [bad](const fs::path& folder, const FoundSink& sink) {
+                                      if (folder == bad) throw std::runtime_error("listing broke");
+                                      return WalkUnder(folder, sink);
+                                  });
     presenter.Queue({bad.native(), good.native()});
     ASSERT_TRUE(WaitUntil([&] { return !presenter.Walking(); }));
-    const auto entries = g_listFiles.Entries();
+    const auto entries = g_listFiles.Queue().Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].text, bad.native());
     EXPECT_EQ(entries[0].reason, WaitReasonText(WaitReason::Unexpected));
@@ -93,7 +94,7 @@ struct StalledListing {
 TEST_F(WalkThreads, TheWindowsEndLeavesAWalkStuckInAListingAndItQueuesNothingLater) {
     const fs::path stuck = Folder("stuck", {"a.txt"});
     StalledListing walk{.stalled = stuck};
-    auto presenter = std::make_unique<MainDialogPresenter>(window_, nullptr, walk);
+    auto presenter = std::make_unique<MainDialogPresenter>(window_, g_listFiles.Queue(), nullptr, walk);
     presenter->Queue({stuck.native()});
     ASSERT_TRUE(WaitUntil([&] { return walk.inside->load() == 1; }));
     const auto closing = std::chrono::steady_clock::now();
@@ -111,7 +112,7 @@ TEST_F(WalkThreads, ANewWalkDoesNotWaitForAStoppedOneStuckInAListing) {
     const fs::path other = Folder("other", {"b.txt"});
     StalledListing walk{.stalled = stuck};
     {
-        FolderExpansion expansion(walk);
+        FolderExpansion expansion(g_listFiles.Queue(), walk);
         expansion.Add({stuck});
         ASSERT_TRUE(WaitUntil([&] { return walk.inside->load() == 1; }));
         expansion.Stop();
@@ -145,7 +146,7 @@ TEST_F(WalkThreads, AFolderDroppedAsTheWalkBeforeItEndsIsWalked) {
         changed.notify_all();
         changed.wait(lock, [&] { return released; });
     });
-    MainDialogPresenter presenter(window_, nullptr);
+    MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr);
     presenter.Queue({first.native()});
     {
         std::unique_lock lock(mutex);

@@ -26,14 +26,14 @@ TEST_F(Worker, OnAFolderThatIgnoresCaseAFileAndItsTwinInCapitalsClash) {
     ASSERT_TRUE(mount.mounted());
     Queue(box_ / "mnt" / "A.txt");
     Queue(box_ / "mnt" / "a.txt.z8x");
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(WaitUntil([] {
-        const auto entries = g_listFiles.Entries();
+        const auto entries = g_listFiles.Queue().Entries();
         return entries.size() == 2 && entries[0].failures > 0 && entries[1].failures > 0;
     }));
     StopWorker();
     ASSERT_TRUE(JoinWorker(10s));
-    for (const auto& entry : g_listFiles.Entries()) {
+    for (const auto& entry : g_listFiles.Queue().Entries()) {
         SCOPED_TRACE(fs::path(entry.text).string());
         EXPECT_EQ(entry.reason, WaitReasonText(WaitReason::QueuedNameClash));
     }

@@ -49,9 +49,9 @@ TEST_F(Worker, EachWaitingEntryCarriesItsReasonAndFailedAttemptsUntilItsFileIsDo
     ASSERT_FALSE(z8x::platform::OpenSourceExclusive(box_ / "locked.txt", holder));
     for (const Case& c : cases) Queue(box_ / c.name);
 
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(WaitUntil([] {
-        const auto entries = g_listFiles.Entries();
+        const auto entries = g_listFiles.Queue().Entries();
         return std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
     }));
     for (const Case& c : cases) {
@@ -86,9 +86,9 @@ TEST_F(Worker, NamesThatCannotBeWrittenWaitWithTheirRealCause) {
         Queue(box_ / c.name);
     }
     const auto before = ListFolder(box_.root());
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(WaitUntil([] {
-        const auto entries = g_listFiles.Entries();
+        const auto entries = g_listFiles.Queue().Entries();
         return std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 1; });
     }));
     for (const Case& c : cases) {
@@ -121,9 +121,9 @@ TEST_F(Worker, EntriesThatWouldWriteOverEachOtherBothWait) {
     WriteFile(box_ / "c.txt", edited);
     Queue(box_ / "c.txt");
     Queue(box_ / "c.txt");
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(WaitUntil([] {
-        const auto entries = g_listFiles.Entries();
+        const auto entries = g_listFiles.Queue().Entries();
         return entries.size() == 4 &&
                std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
     }));
@@ -160,7 +160,7 @@ TEST_F(Worker, RemovingTheEntryInHandStopsItsPassAndTheRunGoesOnWithTheNext) {
     WriteFile(box_ / "b.txt", PatternBytes(100));
     Queue(big);
     Queue(box_ / "b.txt");
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(BigFileInHand(kLargeBlocks + 1));
 
     // As the window removes it: by identity.
@@ -177,7 +177,7 @@ TEST_F(Worker, ClearingTheListDuringARunEndsTheRunAndLeavesNothing) {
     MakeLargeFile(big, kLargeSize);
     Queue(big);
     Queue(box_ / "missing.txt");
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(BigFileInHand(kLargeBlocks + 1));
     g_listFiles.ResetContent();
     ASSERT_TRUE(JoinWorker(kWorkerJoinBound * 6));
@@ -190,7 +190,7 @@ TEST_F(Worker, TheRunsProgressCountsFilesDoneAgainstFilesLeftAndStallsOnFailures
     WriteFile(box_ / "c.txt", PatternBytes(10));
     for (const char* name : {"a.txt", "b-missing.txt", "c.txt"}) Queue(box_ / name);
     RunRecorder run(g_runProgress);
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(WaitUntil([] { return g_runProgress.Get().stalled; }));
     StopWorker();
     ASSERT_TRUE(JoinWorker(10s));

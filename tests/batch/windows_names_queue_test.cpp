@@ -35,9 +35,9 @@ TEST_F(Worker, NamesWindowsCannotKeepWaitWithTheirOwnReasons) {
     }
     const std::vector<std::string> before = NamesIn(box_.root());
 
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     const bool triedTwice = WaitUntil([] {
-        const auto entries = g_listFiles.Entries();
+        const auto entries = g_listFiles.Queue().Entries();
         return std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
     });
     StopWorker();

@@ -55,7 +55,7 @@ TEST_F(WorkerFailures, AnAttemptThatThrowsLeavesItsEntryWithAReasonAndTheRunGoes
             throw std::runtime_error("a view failed");
         });
         // Long enough a wait to look at the entry before it is tried again.
-        StartWorker(WorkerSettings{std::chrono::milliseconds(500)});
+        StartWorker(g_listFiles.Queue(), WorkerSettings{std::chrono::milliseconds(500)});
         ASSERT_TRUE(WaitUntil([&] {
             const auto entry = EntryOf(bad);
             return entry && entry->failures > 0;

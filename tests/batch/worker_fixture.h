@@ -85,7 +85,7 @@ private:
 
 // The queue's entry for `path`, if it is still there.
 inline std::optional<CListBox::Entry> EntryOf(const fs::path& path) {
-    for (const auto& e : g_listFiles.Entries()) {
+    for (const auto& e : g_listFiles.Queue().Entries()) {
         if (e.text == path.native()) return e;
     }
     return std::nullopt;

@@ -19,7 +19,7 @@ using namespace worker_testing;
 
 TEST_F(Worker, StartWithAnEmptyListChangesNothing) {
     g_nElapsedSeconds = 7;
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(JoinWorker(5s));
     EXPECT_EQ(g_bRunning.load(), 0);
     EXPECT_EQ(g_nElapsedSeconds.load(), 7);
@@ -35,7 +35,7 @@ TEST_F(Worker, ABadFileWaitsItsOwnSecondWhileLaterGoodOnesGoOnAndIsRetriedUntilD
 
     CountingClock clock(3s);
     TextRecorder status(g_staticStatus);
-    StartWorker(WorkerSettings{kRetryPause, &clock});
+    StartWorker(g_listFiles.Queue(), WorkerSettings{kRetryPause, &clock});
     ASSERT_TRUE(WaitUntil([&] { return clock.Elapsed() >= 4s; }));
     EXPECT_EQ(g_bRunning.load(), 1);
     EXPECT_EQ(g_nElapsedSeconds.load(), 0);
@@ -71,7 +71,7 @@ TEST_F(Worker, TwoBrokenEntriesFirstCostNoPauseWhileThirtyGoodFilesAreDone) {
     }
 
     CountingClock clock(5s, CountingClock::AtSlowFrom::Hold);
-    StartWorker(WorkerSettings{kRetryPause, &clock});
+    StartWorker(g_listFiles.Queue(), WorkerSettings{kRetryPause, &clock});
     // The worker waits for the sixth time only once both were tried after the fifth.
     ASSERT_TRUE(WaitUntil([&] { return clock.Waits().size() >= 6; }));
     StopWorker();
@@ -104,7 +104,7 @@ TEST_F(Worker, TheSamePathQueuedTwiceIsDoneTwiceAndBothEntriesGo) {
     Queue(file);
     Queue(file);
     TextRecorder status(g_staticStatus);
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(JoinWorker(10s));
     EXPECT_EQ(g_listFiles.GetCount(), 0);
     EXPECT_EQ(status.States(), (std::vector<Text>{StatusText(file), StatusText(file)}));
@@ -122,7 +122,7 @@ TEST_F(Worker, RemovesTheEntryItFinishedEvenWhenADropLandsAboveIt) {
     g_staticStatus.Bind([&] {
         if (!droppedOnce.exchange(true)) Queue(dropped);
     });
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(JoinWorker(10s));
     g_staticStatus.Unbind();
     EXPECT_EQ(g_listFiles.GetCount(), 0);
@@ -134,7 +134,7 @@ TEST_F(Worker, PicksUpFilesDroppedDuringARun) {
     const fs::path bad = box_ / "missing.txt";
     Queue(bad);
     TextRecorder status(g_staticStatus);
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(WaitUntil([&] { return !status.States().empty(); }));
     WriteFile(box_ / "late.txt", PatternBytes(10));
     Queue(box_ / "late.txt");
@@ -145,10 +145,10 @@ TEST_F(Worker, PicksUpFilesDroppedDuringARun) {
 
 TEST_F(Worker, ASecondStartWhileRunningDoesNothing) {
     Queue(box_ / "missing.txt");
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(WaitUntil([] { return g_bRunning.load() == 1; }));
-    EXPECT_FALSE(g_hWorkerThread.Start(kQuickRetry));
-    StartWorker(kQuickRetry);
+    EXPECT_FALSE(g_hWorkerThread.Start(g_listFiles.Queue(), kQuickRetry));
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     StopWorker();
     ASSERT_TRUE(JoinWorker(5s));
     EXPECT_FALSE(g_hWorkerThread.IsActive());
@@ -157,7 +157,7 @@ TEST_F(Worker, ASecondStartWhileRunningDoesNothing) {
 TEST_F(Worker, StopInTheRetryPauseEndsAtOnce) {
     Queue(box_ / "missing.txt");
     TextRecorder status(g_staticStatus);
-    StartWorker(WorkerSettings{std::chrono::hours(1)});
+    StartWorker(g_listFiles.Queue(), WorkerSettings{std::chrono::hours(1)});
     ASSERT_TRUE(WaitUntil([&] { return !status.States().empty(); }));
     StopWorker();
     EXPECT_TRUE(JoinWorker(5s));
@@ -173,7 +173,7 @@ TEST_F(Worker, StopDuringALargeFileKeepsItsEntryAndLeavesNothingBehind) {
     g_progressFile.Bind([] {
         if (g_progressFile.GetState().pos == 1) StopWorker();
     });
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     const bool ended = JoinWorker(30s);
     g_progressFile.Unbind();
     ASSERT_TRUE(ended);

@@ -245,7 +245,7 @@ TEST_F(PowerCutWindow, AnEntryLeavesTheListOnlyWhenItsTwinIsOnDisk) {
     Mount();
     g_listFiles.AddString(At("a.bin").native());
     g_listFiles.AddString(At("b.bin.z8x").native());
-    StartWorker(WorkerSettings{std::chrono::milliseconds(20)});
+    StartWorker(g_listFiles.Queue(), WorkerSettings{std::chrono::milliseconds(20)});
     // At each entry's leaving, the cut made last already holds its twin whole.
     std::vector<std::string> checked;
     ASSERT_TRUE(testing_support::WaitUntil(
@@ -268,14 +268,14 @@ TEST_F(PowerCutWindow, AFileThatCannotBeSyncedStaysWithItsReason) {
     Put("a.bin", PatternBytes(4000, 7));
     Mount({"--fail-file-syncs"});
     g_listFiles.AddString(At("a.bin").native());
-    StartWorker(WorkerSettings{std::chrono::milliseconds(20)});
+    StartWorker(g_listFiles.Queue(), WorkerSettings{std::chrono::milliseconds(20)});
     ASSERT_TRUE(testing_support::WaitUntil(
         [] {
-            const auto entries = g_listFiles.Entries();
+            const auto entries = g_listFiles.Queue().Entries();
             return entries.size() == 1 && entries.front().failures >= 2;
         },
         30s));
-    EXPECT_EQ(g_listFiles.Entries().front().reason, WaitReasonText(WaitReason::NotOnDisk));
+    EXPECT_EQ(g_listFiles.Queue().Entries().front().reason, WaitReasonText(WaitReason::NotOnDisk));
     StopWorker();
     ASSERT_TRUE(JoinWorker(std::chrono::seconds(10)));
     EXPECT_EQ(ListFolder(box_ / "mnt"), std::vector<std::string>{"a.bin"});

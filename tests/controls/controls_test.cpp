@@ -74,7 +74,7 @@ TEST(SharedControl, AViewSeesEveryChangeAndNoneAfterUnbinding) {
 TEST(SharedControlThreads, AddsFromTwoThreadsAllLandSortedAndEveryChangeIsSeen) {
     CListBox list;
     std::atomic<int> notified{0};
-    list.Bind([&] { notified.fetch_add(1); });
+    list.Journal().Bind([&] { notified.fetch_add(1); });
     auto drop = [&list](char first) {
         for (int i = 0; i < 500; ++i) {
             Text entry(1, static_cast<Text::value_type>(first));
@@ -86,7 +86,7 @@ TEST(SharedControlThreads, AddsFromTwoThreadsAllLandSortedAndEveryChangeIsSeen) 
     std::thread b(drop, 'b');
     a.join();
     b.join();
-    list.Unbind();
+    list.Journal().Unbind();
     const auto entries = list.Snapshot();
     EXPECT_EQ(entries.size(), 1000u);
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), ListOrderLess));

@@ -62,47 +62,47 @@ TEST(ListBox, ABatchLandsSortedAmongTheEntriesAsOneChange) {
     EXPECT_EQ(seen.States().front(), expected);
     // The /d/m.txt that was there first stays first among the equal ones.
     EXPECT_LT(list.GetEntry(2)->id, list.GetEntry(3)->id);
-    EXPECT_EQ(list.TextsLike(T("/D/M.TXT")), (std::vector<Text>{T("/d/M.txt"), T("/d/m.txt"), T("/d/m.txt")}));
+    EXPECT_EQ(list.Queue().TextsLike(T("/D/M.TXT")), (std::vector<Text>{T("/d/M.txt"), T("/d/m.txt"), T("/d/m.txt")}));
 }
 
-TEST(ListBox, ReadsRemovesAndCountsFailuresAnywhereInALongQueue) {
-    CListBox list;
+TEST(FileQueue, ReadsRemovesAndCountsFailuresAnywhereInALongQueue) {
+    FileQueue list;
     std::vector<Text> texts;
     for (int i = 0; i < 1000; ++i) texts.push_back(T("/q/" + std::to_string(100000 + i)));
     std::shuffle(texts.begin(), texts.end(), std::mt19937(7));
-    list.AddStrings(texts);
+    list.AddMany(texts);
     // From either end: the worker reads near the top, a view near the bottom.
-    for (const int index : {0, 1, 499, 500, 998, 999}) {
+    for (const std::size_t index : {0u, 1u, 499u, 500u, 998u, 999u}) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(list.GetEntry(index)->text, T("/q/" + std::to_string(100000 + index)));
+        EXPECT_EQ(list.At(index)->text, T("/q/" + std::to_string(100000 + index)));
     }
-    EXPECT_FALSE(list.GetEntry(1000));
+    EXPECT_FALSE(list.At(1000));
 
-    const auto last = list.GetEntry(999)->id;
-    const auto middle = list.GetEntry(500)->id;
+    const auto last = list.At(999)->id;
+    const auto middle = list.At(500)->id;
     ASSERT_TRUE(list.NoteFailure(last, T("a")));
     ASSERT_TRUE(list.NoteFailure(last, T("b")));
     ASSERT_TRUE(list.NoteFailure(middle, T("c")));
-    EXPECT_EQ(list.FailingCount(), 2);
-    const auto keys = list.Keys();
+    EXPECT_EQ(list.FailingCount(), 2u);
+    const auto keys = list.Keys().keys;
     EXPECT_EQ(keys[999], (CListBox::RowKey{last, 2}));
     EXPECT_EQ(keys[500], (CListBox::RowKey{middle, 1}));
 
-    ASSERT_TRUE(list.DeleteEntry(middle));
-    EXPECT_EQ(list.FailingCount(), 1);
-    EXPECT_EQ(list.DeleteString(998), 998);  // the last one, with its failures
-    EXPECT_EQ(list.FailingCount(), 0);
+    ASSERT_TRUE(list.Remove(middle));
+    EXPECT_EQ(list.FailingCount(), 1u);
+    EXPECT_EQ(list.RemoveAt(998), 998u);  // the last one, with its failures
+    EXPECT_EQ(list.FailingCount(), 0u);
     EXPECT_FALSE(list.NoteFailure(last, T("d")));
 
-    const auto wanted = list.EntriesWith({list.GetEntry(3)->id, last, list.GetEntry(0)->id});
+    const auto wanted = list.EntriesWith({list.At(3)->id, last, list.At(0)->id});
     ASSERT_EQ(wanted.size(), 2u) << "a removed entry is left out";
     EXPECT_EQ(wanted[0].text, T("/q/100003"));
     EXPECT_EQ(wanted[1].text, T("/q/100000"));
 
-    list.NoteFailure(list.GetEntry(0)->id, T("e"));
-    list.ResetContent();
-    EXPECT_EQ(list.FailingCount(), 0);
-    EXPECT_TRUE(list.Keys().empty());
+    list.NoteFailure(list.At(0)->id, T("e"));
+    list.Clear();
+    EXPECT_EQ(list.FailingCount(), 0u);
+    EXPECT_TRUE(list.Keys().keys.empty());
 }
 
 TEST(RowEdits, RunsOfRowsComeAndGoAndTheRestIsKept) {
@@ -156,98 +156,6 @@ TEST(RowEdits, AnyMixOfRemovalsAndInsertionsEndsAtTheWantedRows) {
         const auto edits = PlanRowEdits(shown, wanted);
         EXPECT_EQ(Apply(shown, wanted, edits), wanted);
         for (std::size_t i = 1; i < edits.size(); ++i) EXPECT_NE(edits[i].kind, edits[i - 1].kind) << "runs not joined";
-    }
-}
-
-// What a view does with the list's changes, run by run: the rows it ends up with.
-std::vector<CListBox::RowKey> Replay(std::vector<CListBox::RowKey> rows,
-                                     const std::vector<CListBox::RowChange>& changes) {
-    using ChangeKind = CListBox::RowChange::Kind;
-    for (const RowRun& run : GroupRowChanges(changes)) {
-        const auto at = rows.begin() + static_cast<std::ptrdiff_t>(run.index);
-        const auto count = static_cast<std::ptrdiff_t>(run.count);
-        std::vector<CListBox::RowKey> keys;
-        for (std::size_t k = 0; k < run.count; ++k) keys.push_back(changes[run.first + k].key);
-        switch (run.kind) {
-            case ChangeKind::Remove:
-                for (std::size_t k = 0; k < run.count; ++k)
-                    EXPECT_EQ(rows[run.index + k].id, keys[k].id) << "removed another row";
-                rows.erase(at, at + count);
-                break;
-            case ChangeKind::Insert: rows.insert(at, keys.begin(), keys.end()); break;
-            case ChangeKind::Notes: std::copy(keys.begin(), keys.end(), at); break;
-        }
-    }
-    return rows;
-}
-
-TEST(RowChanges, AViewThatReplaysTheChangesEndsAtTheListsRows) {
-    std::mt19937 random(22);
-    CListBox list;
-    auto update = list.RowsSince(0);
-    ASSERT_TRUE(update.all) << "a view that saw nothing takes every row";
-    std::vector<CListBox::RowKey> rows = *update.all;
-    int name = 0;
-    const auto newText = [&] { return T("/r/" + std::to_string(random() % 1000) + "-" + std::to_string(name++)); };
-    const auto anyRow = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
-    for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE(round);
-        // What the worker, a drop and the user do between two refreshes.
-        for (int step = random() % 8; step >= 0; --step) {
-            const int count = list.GetCount();
-            switch (random() % 6) {
-                case 0: list.AddString(newText()); break;
-                case 1: list.AddStrings({newText(), newText(), newText()}); break;
-                case 2: list.DeleteString(0); break;  // the top file done
-                case 3:
-                    if (count > 0) list.DeleteEntry(list.GetEntry(anyRow(count))->id);
-                    break;
-                case 4:
-                    if (count > 0) list.NoteFailure(list.GetEntry(anyRow(count))->id, T("x"));
-                    break;
-                case 5: list.DeleteString(count - 1); break;
-            }
-        }
-        update = list.RowsSince(update.version);
-        ASSERT_FALSE(update.all) << "a few changes are replayed, not every row";
-        rows = Replay(rows, update.changes);
-        ASSERT_EQ(rows, list.Keys());
-    }
-}
-
-TEST(RowChanges, AViewTooFarBehindTakesEveryRow) {
-    struct Case {
-        const char* name;
-        void (*change)(CListBox&);
-    };
-    const Case cases[] = {
-        {"a batch larger than the changes kept",
-         [](CListBox& list) {
-             std::vector<Text> texts;
-             for (int i = 0; i < 20000; ++i) texts.push_back(T("/b/" + std::to_string(i)));
-             list.AddStrings(texts);
-         }},
-        {"more changes than are kept, one at a time",
-         [](CListBox& list) {
-             for (int i = 0; i < 20000; ++i) list.AddString(T("/o/" + std::to_string(i)));
-             for (int i = 0; i < 5; ++i) list.DeleteString(0);
-         }},
-        {"the list emptied",
-         [](CListBox& list) {
-             list.AddString(T("/e/1"));
-             list.ResetContent();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CListBox list;
-        list.AddString(T("/a/first"));
-        const auto seen = list.RowsSince(0);
-        c.change(list);
-        const auto update = list.RowsSince(seen.version);
-        ASSERT_TRUE(update.all);
-        EXPECT_EQ(*update.all, list.Keys());
-        EXPECT_TRUE(list.RowsSince(update.version).changes.empty()) << "caught up";
     }
 }
 

@@ -257,7 +257,7 @@ TEST_F(KeyboardTest, AFocusedFailingEntrySaysWhyOnTheStatusLine) {
     g_staticStatus.SetWindowText(TextFromUtf8("진행상태"));
     Flush();
     const auto b = *g_listFiles.GetEntry(1);
-    g_listFiles.NoteFailure(b.id, TextFromUtf8("다른 프로그램이 사용 중입니다"));
+    g_listFiles.Queue().NoteFailure(b.id, TextFromUtf8("다른 프로그램이 사용 중입니다"));
     Flush();
     FocusRowUnselected(1);
     Flush();
@@ -266,7 +266,7 @@ TEST_F(KeyboardTest, AFocusedFailingEntrySaysWhyOnTheStatusLine) {
     Flush();
     EXPECT_EQ(Status()->text(), Utf8("진행상태"));
     FocusRowUnselected(1);
-    g_listFiles.NoteFailure(b.id, TextFromUtf8("다른 프로그램이 사용 중입니다"));
+    g_listFiles.Queue().NoteFailure(b.id, TextFromUtf8("다른 프로그램이 사용 중입니다"));
     Flush();
     EXPECT_EQ(Status()->text(), Utf8("다른 프로그램이 사용 중입니다 (2번 시도)"));
     CloseButton()->setFocus();  // the list lets go: the line is its own again
@@ -275,11 +275,11 @@ TEST_F(KeyboardTest, AFocusedFailingEntrySaysWhyOnTheStatusLine) {
 
     // The file in hand keeps the line.
     FocusRowUnselected(1);
-    g_listFiles.HoldInHand(b.id, std::stop_source());
+    g_listFiles.Queue().HoldInHand(b.id, std::stop_source());
     g_staticStatus.SetWindowText(TextFromUtf8("b파일 진행중"));
     Flush();
     EXPECT_EQ(Status()->text(), Utf8("b파일 진행중"));
-    g_listFiles.ReleaseInHand();
+    g_listFiles.Queue().ReleaseInHand();
 }
 
 // The run's end replaces "…파일 진행중" on the status line (heard over AT-SPI:

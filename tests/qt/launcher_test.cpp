@@ -63,7 +63,7 @@ TEST_F(LauncherTest, AThreeFileRunWithOneFailingShowsFilesDoneAndLeftThenClears)
     WriteFile(box_ / "a.txt", PatternBytes(10));
     WriteFile(box_ / "c.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt", box_ / "b-missing.txt", box_ / "c.txt"})));
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     const Shown stalled{2.0 / 3, 1, true, true};
     ASSERT_TRUE(
         PumpUntil([&] { return !watch_.updates.empty() && ShownBy(watch_.updates.back().properties) == stalled; }));

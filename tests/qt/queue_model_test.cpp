@@ -37,7 +37,7 @@ bool ShowsTheList(const QAbstractItemModel& model, const CListBox& list) {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < until) {
         QCoreApplication::processEvents();
-        if (RowsOf(model) == list.Keys()) return true;
+        if (RowsOf(model) == list.Queue().Keys().keys) return true;
         std::this_thread::sleep_for(1ms);
     }
     return false;
@@ -86,7 +86,7 @@ TEST(QueueModel, FollowsAnyStreamOfChangesSignalForSignal) {
                 case 4:
                     if (size > 0) {
                         const auto row = static_cast<int>(random() % static_cast<unsigned>(size));
-                        list.NoteFailure(list.GetEntry(row)->id, T("r"));
+                        list.Queue().NoteFailure(list.GetEntry(row)->id, T("r"));
                     }
                     break;
                 case 5:

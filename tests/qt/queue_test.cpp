@@ -109,7 +109,7 @@ TEST_F(QueueTest, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
     EXPECT_TRUE(RowOf(box_ / "locked.txt").data(Qt::DecorationRole).value<QIcon>().isNull());
     EXPECT_EQ(RowOf(box_ / "locked.txt").data(Qt::ToolTipRole).toString(), Q(box_ / "locked.txt"));
 
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(PumpUntil([&] {
         return Rows() == 3 && Failures(box_ / "folder") >= 2 && Failures(box_ / "locked.txt") >= 2 &&
                Failures(box_ / "missing.txt") >= 2;
@@ -132,7 +132,7 @@ TEST_F(QueueTest, AFileTheUserMayNotReadSaysSo) {
     WriteFile(box_ / "secret.txt", PatternBytes(10));
     fs::permissions(box_ / "secret.txt", fs::perms::none);
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "secret.txt"})));
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(PumpUntil([&] { return Failures(box_ / "secret.txt") >= 2; }));
     ExpectNotesShown(*this, RowOf(box_ / "secret.txt"), box_ / "secret.txt", "파일을 읽을 권한이 없습니다");
 }

@@ -8,7 +8,7 @@
 
 int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) g_listFiles.AddString(Text(argv[i]));
-    StartWorker();
+    StartWorker(g_listFiles.Queue());
     // Its arguments were the files; the program itself is given none.
     return RunProgram(1, argv);
 }

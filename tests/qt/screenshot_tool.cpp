@@ -39,7 +39,7 @@ void WaitForFailingEntries(int limitMs) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < limitMs) {
-        const auto entries = g_listFiles.Entries();
+        const auto entries = g_listFiles.Queue().Entries();
         const bool settled = !entries.empty() &&
                              std::all_of(entries.begin(), entries.end(), [](const auto& e) { return e.failures >= 2; });
         if (settled) return;

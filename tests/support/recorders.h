@@ -36,11 +36,34 @@ private:
 
 inline CProgressCtrl::State ReadProgress(const CProgressCtrl& c) { return c.GetState(); }
 inline Text ReadText(const CStatic& c) { return c.GetWindowText(); }
-inline std::vector<Text> ReadList(const CListBox& c) { return c.Snapshot(); }
 
 using ProgressRecorder = Recorder<CProgressCtrl, CProgressCtrl::State, ReadProgress>;
 using TextRecorder = Recorder<CStatic, Text, ReadText>;
-using ListRecorder = Recorder<CListBox, std::vector<Text>, ReadList>;
+
+// The queue's texts each time its journal tells its view of a change.
+class ListRecorder {
+public:
+    explicit ListRecorder(CListBox& list) : list_(list) {
+        list_.Journal().Bind([this] {
+            auto texts = list_.Snapshot();
+            std::lock_guard lock(mutex_);
+            states_.push_back(std::move(texts));
+        });
+    }
+    ~ListRecorder() { list_.Journal().Unbind(); }
+    ListRecorder(const ListRecorder&) = delete;
+    ListRecorder& operator=(const ListRecorder&) = delete;
+
+    std::vector<std::vector<Text>> States() const {
+        std::lock_guard lock(mutex_);
+        return states_;
+    }
+
+private:
+    CListBox& list_;
+    mutable std::mutex mutex_;
+    std::vector<std::vector<Text>> states_;
+};
 inline CRunProgress::State ReadRun(const CRunProgress& c) { return c.Get(); }
 using RunRecorder = Recorder<CRunProgress, CRunProgress::State, ReadRun>;
 

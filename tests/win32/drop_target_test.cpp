@@ -294,7 +294,7 @@ TEST_F(DropTargetVerb, ASelectionDroppedThroughTheLocalServerReachesTheOneWindow
     const SingleInstance first;  // the user's own name, as the program takes it
     ASSERT_TRUE(first.IsFirst());
     ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
-    g_listFiles.Unbind();  // 10,000 rows of the list control are the list's own matter
+    g_listFiles.Journal().Unbind();  // 10,000 rows of the list control are the list's own matter
 
     const std::vector<std::wstring> paths = OddSelection();
     std::atomic<bool> done{false};

@@ -112,7 +112,7 @@ TEST_F(Instance, AHandOverOf100001PathsReachesTheOneWindowWhole) {
     const SingleInstance first(L"Local\\Z8X33-test-many");
     ASSERT_TRUE(first.IsFirst());
     ASSERT_NO_FATAL_FAILURE(OpenDialog([](CZ8X33Dlg& dlg) { dlg.ReceiveHandOvers(); }));
-    g_listFiles.Unbind();
+    g_listFiles.Journal().Unbind();
     std::vector<std::wstring> paths;
     for (int i = 1; i <= 100'001; ++i) {
         wchar_t name[32];

@@ -355,7 +355,7 @@ TEST_F(KeyboardDialog, TheRunsEndShowsOnTheStatusLineAndIsHeard) {
 TEST_F(KeyboardDialog, AFocusedFailingEntrySaysWhyOnTheStatusLine) {
     Drop({box_ / L"a.txt", box_ / L"b.txt"});
     const CListBox::Entry b = *g_listFiles.GetEntry(1);
-    g_listFiles.NoteFailure(b.id, L"다른 프로그램이 사용 중입니다");
+    g_listFiles.Queue().NoteFailure(b.id, L"다른 프로그램이 사용 중입니다");
     PumpPending(hwnd_);
     Focus(List());
     ::SendMessageW(List(), LB_SETCURSEL, 1, 0);
@@ -365,18 +365,18 @@ TEST_F(KeyboardDialog, AFocusedFailingEntrySaysWhyOnTheStatusLine) {
     EXPECT_EQ(WindowText(Item(IDC_STATUS)), L"다른 프로그램이 사용 중입니다 (1번 시도)");
 
     WinEvents events;
-    g_listFiles.NoteFailure(b.id, L"다른 프로그램이 사용 중입니다");
+    g_listFiles.Queue().NoteFailure(b.id, L"다른 프로그램이 사용 중입니다");
     PumpPending(hwnd_);
     EXPECT_EQ(WindowText(Item(IDC_STATUS)), L"다른 프로그램이 사용 중입니다 (2번 시도)");
     EXPECT_TRUE(events.Saw(EVENT_OBJECT_DESCRIPTIONCHANGE, List(), 2));  // child 2: the second row
     EXPECT_TRUE(events.Saw(EVENT_OBJECT_NAMECHANGE, Item(IDC_STATUS)));
 
     // The file in hand keeps the line; the list losing the focus gives it back.
-    g_listFiles.HoldInHand(b.id, std::stop_source());
+    g_listFiles.Queue().HoldInHand(b.id, std::stop_source());
     g_staticStatus.SetWindowText(L"b파일 진행중");
     PumpPending(hwnd_);
     EXPECT_EQ(WindowText(Item(IDC_STATUS)), L"b파일 진행중");
-    g_listFiles.ReleaseInHand();
+    g_listFiles.Queue().ReleaseInHand();
     g_staticStatus.SetWindowText(L"진행상태");
     Focus(Item(IDCANCEL));
     PumpPending(hwnd_);

@@ -85,7 +85,7 @@ class QueueDialog : public DialogFixture {
 protected:
     HWND List() const { return Item(IDC_FILE_LIST); }
     int RowOf(const fs::path& path) const {
-        const auto entries = g_listFiles.Entries();
+        const auto entries = g_listFiles.Queue().Entries();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].text == path.native()) return static_cast<int>(i);
         }
@@ -98,7 +98,7 @@ protected:
     }
     std::wstring RowTooltip(const fs::path& path) const { return dlg_->TooltipFor(List(), RowCentre(RowOf(path))); }
     int Failures(const fs::path& path) const {
-        for (const auto& e : g_listFiles.Entries()) {
+        for (const auto& e : g_listFiles.Queue().Entries()) {
             if (e.text == path.native()) return e.failures;
         }
         return -1;
@@ -147,7 +147,7 @@ TEST_F(QueueDialog, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
     EXPECT_EQ(RowTooltip(box_ / L"locked.txt"), (box_ / L"locked.txt").native());
     const COLORREF unmarked = MarkPixel(RowOf(box_ / L"locked.txt"));
 
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(PumpUntil(hwnd_, [&] {
         return g_listFiles.GetCount() == 3 && std::all_of(std::begin(cases), std::end(cases),
                                                           [&](const Case& c) { return Failures(box_ / c.name) >= 2; });
@@ -167,7 +167,7 @@ TEST_F(QueueDialog, AFailingEntryShowsItsReasonAndCountUntilItsFileIsDone) {
     }
 
     holder.Close();
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     ASSERT_TRUE(PumpUntil(hwnd_, [&] { return RowOf(box_ / L"locked.txt") < 0; }));
     EXPECT_TRUE(fs::exists(box_ / L"locked.txt.z8x"));
 }
@@ -261,7 +261,7 @@ TEST_F(QueueDialog, TheTaskbarButtonFollowsTheRunAndPausesWhenOnlyFailuresAreLef
     WriteFile(box_ / L"a.txt", PatternBytes(10));
     WriteFile(box_ / L"c.txt", PatternBytes(10));
     Drop({box_ / L"a.txt", box_ / L"b-missing.txt", box_ / L"c.txt"});
-    StartWorker(kQuickRetry);
+    StartWorker(g_listFiles.Queue(), kQuickRetry);
     const TaskbarCall paused{TBPF_PAUSED, 2, 3};
     ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !calls.empty() && calls.back() == paused; }));
     StopWorker();

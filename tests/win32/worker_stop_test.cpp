@@ -23,7 +23,7 @@ TEST(WorkerStop, EveryStopDuringARetryPauseEndsTheRun) {
     for (int i = 0; i < 400; ++i) {
         SCOPED_TRACE(i);
         g_staticStatus.SetWindowText({});
-        StartWorker(WorkerSettings{1h});
+        StartWorker(g_listFiles.Queue(), WorkerSettings{1h});
         while (g_staticStatus.GetWindowText() != StatusText(missing)) std::this_thread::yield();
         // Spread the stops over the start of the pause.
         std::this_thread::sleep_for(std::chrono::microseconds(100 * (i % 10)));

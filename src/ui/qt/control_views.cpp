@@ -8,8 +8,6 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "controls/row_edits.h"
-
 ControlView::ControlView(SharedControl& control) : control_(control) {
     later_.setSingleShot(true);
     connect(&later_, &QTimer::timeout, this, &ControlView::RefreshQueued);
@@ -20,7 +18,7 @@ ControlView::~ControlView() { Detach(); }
 void ControlView::Attach() {
     control_.Bind([this] { Post(); });
     attached_ = true;
-    Refresh();
+    RefreshNow();
 }
 
 void ControlView::Detach() {
@@ -31,30 +29,35 @@ void ControlView::Detach() {
 }
 
 void ControlView::Post() {
-    if (pending_.exchange(true)) return;  // one queued call serves the whole burst
+    if (!refresh_.Changed()) return;
     // By name: the call is marshalled inside Qt, nothing of ours crosses threads.
-    QMetaObject::invokeMethod(this, "RefreshQueued", Qt::QueuedConnection);
+    if (!QMetaObject::invokeMethod(this, "RefreshQueued", Qt::QueuedConnection)) refresh_.Unposted();
 }
 
 void ControlView::RefreshQueued() {
-    const auto now = RefreshPacing::Clock::now();
-    if (const auto wait = pacing_.WaitBefore(now); wait > RefreshPacing::Clock::duration::zero()) {
-        // Still pending: later changes join this refresh.
-        later_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
+    if (const auto wait = refresh_.Wait(); wait.count() > 0) {
+        later_.start(wait);
         return;
     }
-    // Cleared before reading, so a change made during Refresh posts again.
-    pending_.store(false);
-    if (!attached_) return;
-    Refresh();
-    pacing_.Refreshed(now, RefreshPacing::Clock::now() - now, Rows());
+    if (!attached_) {
+        refresh_.Unposted();
+        return;
+    }
+    RefreshNow();
+}
+
+void ControlView::RefreshNow() {
+    refresh_.Draw([this] {
+        Refresh();
+        return Rows();
+    });
 }
 
 ListBoxView::ListBoxView(CListBox& control, QListView* widget)
-    : ControlView(control),
+    : ControlView(control.Journal()),
       list_(control),
       widget_(widget),
-      model_(control, widget->style()->standardIcon(QStyle::SP_MessageBoxWarning)) {
+      model_(control.Queue(), widget->style()->standardIcon(QStyle::SP_MessageBoxWarning)) {
     widget_->setModel(&model_);
 }
 
@@ -67,12 +70,7 @@ ListBoxView::~ListBoxView() {
 
 std::size_t ListBoxView::Rows() const { return model_.Rows().size(); }
 
-void ListBoxView::Refresh() {
-    CListBox::RowsUpdate update = list_.RowsSince(seen_);
-    if (!update.all && !model_.Replay(update.changes)) update = list_.RowsSince(0);
-    if (update.all) model_.Apply(PlanRowEdits(model_.Rows(), *update.all), *update.all);
-    seen_ = update.version;
-}
+void ListBoxView::Refresh() { catchUp_.CatchUp(list_.Journal(), model_); }
 
 ProgressView::ProgressView(CProgressCtrl& control, QProgressBar* widget)
     : ControlView(control), progress_(control), widget_(widget) {}

@@ -3,22 +3,19 @@
 // control's state.
 //
 // A control tells its view of every change on the thread that made it, often
-// the worker. The view's callback only posts one queued call to itself (bursts
-// coalesce behind a pending flag); the UI thread then reads the control's state
-// and updates the widget, paced as controls/refresh_pacing.h says: a run
-// wakes this thread about once a frame, however many files the worker
-// finishes. Nothing here waits for the worker, and the worker never touches a
-// widget.
+// the worker. The view's callback only posts one queued call to itself; the
+// UI thread then reads the control's state and updates the widget, as
+// controls/view_refresh.h says: a run wakes this thread about once a frame,
+// however many files the worker finishes. Nothing here waits for the worker,
+// and the worker never touches a widget.
 
 #include <QObject>
 #include <QTimer>
-#include <atomic>
-#include <cstdint>
 #include <functional>
-#include <vector>
 
-#include "controls/refresh_pacing.h"
+#include "controls/list_catch_up.h"
 #include "controls/shared_controls.h"
+#include "controls/view_refresh.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/queue_model.h"
 
@@ -48,13 +45,13 @@ protected:
 
 private:
     Q_INVOKABLE void RefreshQueued();
+    void RefreshNow();
     // On any thread: ask for one Refresh on the UI thread.
     void Post();
 
     SharedControl& control_;
-    std::atomic<bool> pending_{false};
     bool attached_ = false;
-    RefreshPacing pacing_;
+    ViewRefresh refresh_;
     QTimer later_;
 };
 
@@ -62,11 +59,10 @@ private:
 // the widget shows; an entry whose file failed shows a warning mark, and its
 // tooltip and accessible description say why and how often.
 //
-// A refresh replays the list's changes since the last one (or, when the view
-// fell too far behind, compares identities with every row) and changes just
-// the rows that came or went, a run of them at a time: its cost follows the
-// change, not the length of the queue, and the rows left (the selection among
-// them) stay as they are.
+// A refresh catches up as controls/list_catch_up.h says and changes just the
+// rows that came or went, a run of them at a time (one signal each, so it
+// never rebuilds): its cost follows the change, not the length of the queue,
+// and the rows left (the selection among them) stay as they are.
 class ListBoxView final : public ControlView {
     Q_OBJECT
 public:
@@ -81,7 +77,7 @@ private:
     CListBox& list_;
     QListView* widget_;
     QueueModel model_;
-    std::uint64_t seen_ = 0;  // of the list's changes, those the rows show
+    ListCatchUp catchUp_;
 };
 
 class ProgressView final : public ControlView {

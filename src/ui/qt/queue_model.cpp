@@ -6,8 +6,8 @@
 #include "app/row_look.h"
 #include "ui/qt/qt_text.h"
 
-QueueModel::QueueModel(const CListBox& list, QIcon warning, QObject* parent)
-    : QAbstractListModel(parent), list_(list), warning_(std::move(warning)) {}
+QueueModel::QueueModel(const FileQueue& queue, QIcon warning, QObject* parent)
+    : QAbstractListModel(parent), queue_(queue), warning_(std::move(warning)) {}
 
 int QueueModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -15,13 +15,13 @@ int QueueModel::rowCount(const QModelIndex& parent) const {
 
 QVariant QueueModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const CListBox::RowKey& row = rows_[static_cast<std::size_t>(index.row())];
+    const RowKey& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == kEntryIdRole) return QVariant::fromValue<qulonglong>(row.id);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::DecorationRole &&
         role != Qt::AccessibleDescriptionRole && role != kFailuresRole) {
         return {};
     }
-    const std::optional<CListBox::Entry> entry = list_.EntryWith(row.id);
+    const std::optional<QueueEntry> entry = queue_.EntryWith(row.id);
     if (!entry) return {};
     switch (role) {
         case Qt::DisplayRole: return ToQString(entry->text);
@@ -38,7 +38,7 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<CListBox::RowKey>& wanted) {
+void QueueModel::ApplyEdits(const std::vector<RowEdit>& edits, const std::vector<RowKey>& wanted) {
     int at = 0;
     for (const RowEdit& edit : edits) {
         const int count = static_cast<int>(edit.count);
@@ -64,10 +64,8 @@ void QueueModel::Apply(const std::vector<RowEdit>& edits, const std::vector<CLis
     }
 }
 
-bool QueueModel::Replay(const std::vector<CListBox::RowChange>& changes) {
-    using Kind = CListBox::RowChange::Kind;
-    const std::vector<RowRun> runs = GroupRowChanges(changes);
-    if (!RunsFit(runs, rows_.size())) return false;
+void QueueModel::ReplayRuns(const std::vector<RowRun>& runs, const std::vector<RowChange>& changes) {
+    using Kind = RowChange::Kind;
     for (const RowRun& run : runs) {
         const int first = static_cast<int>(run.index);
         const int count = static_cast<int>(run.count);
@@ -75,9 +73,9 @@ bool QueueModel::Replay(const std::vector<CListBox::RowChange>& changes) {
             RemoveRows(first, count);
             continue;
         }
-        std::vector<CListBox::RowKey> keys(run.count);
+        std::vector<RowKey> keys(run.count);
         const auto from = changes.begin() + static_cast<std::ptrdiff_t>(run.first);
-        std::transform(from, from + count, keys.begin(), [](const CListBox::RowChange& change) { return change.key; });
+        std::transform(from, from + count, keys.begin(), [](const RowChange& change) { return change.key; });
         if (run.kind == Kind::Insert) {
             InsertRows(first, keys);
         } else {
@@ -85,7 +83,12 @@ bool QueueModel::Replay(const std::vector<CListBox::RowChange>& changes) {
             emit dataChanged(index(first), index(first + count - 1));
         }
     }
-    return true;
+}
+
+void QueueModel::Rebuild(const std::vector<RowKey>& wanted) {
+    beginResetModel();
+    rows_ = wanted;
+    endResetModel();
 }
 
 void QueueModel::RemoveRows(int at, int count) {
@@ -94,7 +97,7 @@ void QueueModel::RemoveRows(int at, int count) {
     endRemoveRows();
 }
 
-void QueueModel::InsertRows(int at, std::span<const CListBox::RowKey> keys) {
+void QueueModel::InsertRows(int at, std::span<const RowKey> keys) {
     beginInsertRows({}, at, at + static_cast<int>(keys.size()) - 1);
     rows_.insert(rows_.begin() + at, keys.begin(), keys.end());
     endInsertRows();

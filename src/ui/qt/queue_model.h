@@ -13,38 +13,41 @@
 #include <span>
 #include <vector>
 
-#include "controls/list_box.h"
+#include "controls/file_queue.h"
+#include "controls/list_catch_up.h"
 #include "controls/row_edits.h"
 
 inline constexpr int kEntryIdRole = Qt::UserRole;
 inline constexpr int kFailuresRole = Qt::UserRole + 1;
 
-class QueueModel final : public QAbstractListModel {
+class QueueModel final : public QAbstractListModel, public ListRows {
     Q_OBJECT
 
 public:
-    QueueModel(const CListBox& list, QIcon warning, QObject* parent = nullptr);
+    QueueModel(const FileQueue& queue, QIcon warning, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // An entry removed from the list since the last Apply has no text until the
     // next one removes its row.
     QVariant data(const QModelIndex& index, int role) const override;
 
-    const std::vector<CListBox::RowKey>& Rows() const { return rows_; }
-    // Makes the rows `wanted` by `edits` (PlanRowEdits of Rows() and `wanted`),
-    // a run of rows per signal, so a view and a screen reader hear of each run once.
-    void Apply(const std::vector<RowEdit>& edits, const std::vector<CListBox::RowKey>& wanted);
-    // Replays the list's changes since the rows were last brought in line, a
-    // run per signal. False, with nothing changed, when they do not fit the
-    // rows: the caller then takes every row instead.
-    bool Replay(const std::vector<CListBox::RowChange>& changes);
+    const std::vector<RowKey>& Rows() const { return rows_; }
+
+    // ListRows (controls/list_catch_up.h): a run of rows per signal, so a view
+    // and a screen reader hear of each run once.
+    std::size_t RowCount() const override { return rows_.size(); }
+    std::vector<RowKey> RowKeys() const override { return rows_; }
+    void ReplayRuns(const std::vector<RowRun>& runs, const std::vector<RowChange>& changes) override;
+    void ApplyEdits(const std::vector<RowEdit>& edits, const std::vector<RowKey>& wanted) override;
+    // A model reset: the selection goes.
+    void Rebuild(const std::vector<RowKey>& wanted) override;
 
 private:
     // One run of rows, announced as one.
     void RemoveRows(int at, int count);
-    void InsertRows(int at, std::span<const CListBox::RowKey> keys);
+    void InsertRows(int at, std::span<const RowKey> keys);
 
-    const CListBox& list_;
+    const FileQueue& queue_;
     QIcon warning_;
-    std::vector<CListBox::RowKey> rows_;
+    std::vector<RowKey> rows_;
 };

@@ -80,7 +80,10 @@ QIcon LoadMainFrameIcon() {
 }
 
 CZ8X33Dlg::CZ8X33Dlg(QWidget* pParent)
-    : QDialog(pParent), m_hIcon(LoadMainFrameIcon()), m_timer(this), m_presenter(*this, OpenFileLocation) {
+    : QDialog(pParent),
+      m_hIcon(LoadMainFrameIcon()),
+      m_timer(this),
+      m_presenter(*this, g_listFiles.Queue(), OpenFileLocation) {
     // WS_CAPTION without WS_SYSMENU: a title bar with no close, minimise or
     // maximise button. A top-level window of its own, so it has a taskbar entry.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -1,10 +1,7 @@
 #include "ui/win32/control_views.h"
 
-#include <chrono>
 #include <iterator>
 #include <optional>
-
-#include "controls/row_edits.h"
 
 ControlView::ControlView(SharedControl& model, HWND dialog, int id)
     : model_(model), dialog_(dialog), control_(::GetDlgItem(dialog, id)), id_(id) {}
@@ -18,28 +15,25 @@ void ControlView::Attach() {
 }
 
 void ControlView::Refresh() {
-    const auto now = RefreshPacing::Clock::now();
     const UINT_PTR timer = kRefreshTimerBase + static_cast<UINT_PTR>(id_);
-    if (const auto wait = pacing_.WaitBefore(now); wait > RefreshPacing::Clock::duration::zero()) {
-        // Still pending: later changes join this refresh. Without a timer it
-        // is drawn now rather than never.
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-        if (::SetTimer(dialog_, timer, static_cast<UINT>(ms), nullptr) != 0) return;
+    if (const auto wait = refresh_.Wait(); wait.count() > 0) {
+        // Without a timer it is drawn now rather than never.
+        if (::SetTimer(dialog_, timer, static_cast<UINT>(wait.count()), nullptr) != 0) return;
     }
     ::KillTimer(dialog_, timer);
     DrawNow();
-    pacing_.Refreshed(now, RefreshPacing::Clock::now() - now, Rows());
 }
 
 void ControlView::DrawNow() {
-    // Cleared before reading: a change after the read posts again.
-    pending_.store(false);
-    Draw();
+    refresh_.Draw([this] {
+        Draw();
+        return Rows();
+    });
 }
 
 void ControlView::OnModelChanged() {
-    if (pending_.exchange(true)) return;
-    if (!::PostMessageW(dialog_, kRefreshControlMessage, static_cast<WPARAM>(id_), 0)) pending_.store(false);
+    if (!refresh_.Changed()) return;
+    if (!::PostMessageW(dialog_, kRefreshControlMessage, static_cast<WPARAM>(id_), 0)) refresh_.Unposted();
 }
 
 const CListBox::Entry* ListBoxView::EntryAt(int row) const {
@@ -48,18 +42,6 @@ const CListBox::Entry* ListBoxView::EntryAt(int row) const {
 }
 
 namespace {
-
-// Above this many rows coming or going at once, the list is set anew to its
-// count in one message: each native insertion or deletion is a message of its
-// own (under Wine, 100,000 inserts took about 20 s).
-constexpr std::size_t kRebuildAbove = 256;
-
-std::vector<CListBox::RowKey> KeysOf(const std::vector<CListBox::Entry>& entries) {
-    std::vector<CListBox::RowKey> keys;
-    keys.reserve(entries.size());
-    for (const auto& entry : entries) keys.push_back({entry.id, entry.failures});
-    return keys;
-}
 
 // Drawing off while rows change, and one repaint at the end.
 class RedrawOff {
@@ -78,49 +60,44 @@ private:
 
 }  // namespace
 
-void ListBoxView::Draw() {
-    CListBox::RowsUpdate update = list_.RowsSince(seen_);
-    if (!update.all && !Replay(update.changes)) update = list_.RowsSince(0);
-    if (update.all) Follow(*update.all);
-    seen_ = update.version;
+void ListBoxView::Draw() { catchUp_.CatchUp(list_.Journal(), *this); }
+
+std::vector<RowKey> ListBoxView::RowKeys() const {
+    std::vector<RowKey> keys;
+    keys.reserve(entries_.size());
+    for (const auto& entry : entries_) keys.push_back({entry.id, entry.failures});
+    return keys;
 }
 
-std::vector<CListBox::Entry> ListBoxView::EntriesOf(const std::vector<CListBox::RowKey>& keys) const {
-    std::vector<CListBox::EntryId> ids;
+std::vector<QueueEntry> ListBoxView::EntriesOf(const std::vector<RowKey>& keys) const {
+    std::vector<EntryId> ids;
     ids.reserve(keys.size());
     for (const auto& key : keys) ids.push_back(key.id);
-    std::vector<CListBox::Entry> fetched = list_.EntriesWith(ids);
+    std::vector<QueueEntry> fetched = list_.Queue().EntriesWith(ids);
     // `fetched` follows `keys`, less the entries removed since; their removal
     // is among the changes the next refresh replays.
-    std::vector<CListBox::Entry> entries;
+    std::vector<QueueEntry> entries;
     entries.reserve(keys.size());
     auto next = fetched.begin();
     for (const auto& key : keys) {
         if (next != fetched.end() && next->id == key.id) {
             entries.push_back(std::move(*next++));
         } else {
-            entries.push_back(CListBox::Entry{key.id, {}, key.failures, {}});
+            entries.push_back(QueueEntry{key.id, {}, key.failures, {}});
         }
     }
     return entries;
 }
 
-bool ListBoxView::Replay(const std::vector<CListBox::RowChange>& changes) {
-    using Kind = CListBox::RowChange::Kind;
-    const std::vector<RowRun> runs = GroupRowChanges(changes);
-    std::size_t moved = 0;
-    for (const RowRun& run : runs) {
-        if (run.kind != Kind::Notes) moved += run.count;
-    }
-    if (moved > kRebuildAbove || !RunsFit(runs, entries_.size())) return false;
-
+void ListBoxView::ReplayRuns(const std::vector<RowRun>& runs, const std::vector<RowChange>& changes) {
+    using Kind = RowChange::Kind;
     // One look in the list for the rows that came and those renoted.
-    std::vector<CListBox::RowKey> keys;
+    std::vector<RowKey> keys;
     for (const RowRun& run : runs) {
         if (run.kind == Kind::Remove) continue;
         for (std::size_t k = 0; k < run.count; ++k) keys.push_back(changes[run.first + k].key);
     }
-    std::vector<CListBox::Entry> fetched = EntriesOf(keys);
+    std::vector<QueueEntry> fetched = EntriesOf(keys);
     auto next = fetched.begin();
 
     std::optional<RedrawOff> redrawOff;
@@ -145,22 +122,11 @@ bool ListBoxView::Replay(const std::vector<CListBox::RowChange>& changes) {
                 break;
         }
     }
-    return true;
 }
 
-void ListBoxView::Follow(const std::vector<CListBox::RowKey>& wanted) {
-    const std::vector<RowEdit> edits = PlanRowEdits(KeysOf(entries_), wanted);
-    std::size_t moved = 0;
-    for (const RowEdit& edit : edits) {
-        if (edit.kind != RowEdit::Kind::Keep) moved += edit.count;
-    }
-    if (moved > kRebuildAbove) {
-        Rebuild(EntriesOf(wanted));
-        return;
-    }
-
+void ListBoxView::ApplyEdits(const std::vector<RowEdit>& edits, const std::vector<RowKey>& wanted) {
     // One look in the list for every row that is new or whose notes changed.
-    std::vector<CListBox::RowKey> needed;
+    std::vector<RowKey> needed;
     std::size_t row = 0;
     for (const RowEdit& edit : edits) {
         if (edit.kind == RowEdit::Kind::Remove) {
@@ -168,12 +134,12 @@ void ListBoxView::Follow(const std::vector<CListBox::RowKey>& wanted) {
             continue;
         }
         for (std::size_t k = 0; k < edit.count; ++k) {
-            const CListBox::RowKey& key = wanted[edit.from + k];
+            const RowKey& key = wanted[edit.from + k];
             if (edit.kind == RowEdit::Kind::Insert || entries_[row + k].failures != key.failures) needed.push_back(key);
         }
         if (edit.kind == RowEdit::Kind::Keep) row += edit.count;
     }
-    std::vector<CListBox::Entry> fetched = EntriesOf(needed);
+    std::vector<QueueEntry> fetched = EntriesOf(needed);
     auto next = fetched.begin();
 
     std::optional<RedrawOff> redrawOff;
@@ -209,23 +175,24 @@ void ListBoxView::RemoveRows(std::size_t row, std::size_t count) {
                    entries_.begin() + static_cast<std::ptrdiff_t>(row + count));
 }
 
-void ListBoxView::InsertRows(std::size_t row, std::vector<CListBox::Entry> entries) {
+void ListBoxView::InsertRows(std::size_t row, std::vector<QueueEntry> entries) {
     // A no-data list takes no text: the row is only a place, drawn from entries_.
     for (std::size_t k = 0; k < entries.size(); ++k) ::SendMessageW(control(), LB_INSERTSTRING, row + k, 0);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(row), std::make_move_iterator(entries.begin()),
                     std::make_move_iterator(entries.end()));
 }
 
-void ListBoxView::Rebuild(std::vector<CListBox::Entry> entries) {
+void ListBoxView::Rebuild(const std::vector<RowKey>& wanted) {
     // The user's place: the selected entry and the entry at the top.
-    const auto idAt = [this](LRESULT row) -> CListBox::EntryId {
-        const CListBox::Entry* entry = row >= 0 ? EntryAt(static_cast<int>(row)) : nullptr;
+    const auto idAt = [this](LRESULT row) -> EntryId {
+        const QueueEntry* entry = row >= 0 ? EntryAt(static_cast<int>(row)) : nullptr;
         return entry != nullptr ? entry->id : 0;
     };
-    const CListBox::EntryId selected = idAt(::SendMessageW(control(), LB_GETCURSEL, 0, 0));
+    const EntryId selected = idAt(::SendMessageW(control(), LB_GETCURSEL, 0, 0));
     const LRESULT oldTop = ::SendMessageW(control(), LB_GETTOPINDEX, 0, 0);
-    const CListBox::EntryId top = idAt(oldTop);
+    const EntryId top = idAt(oldTop);
 
+    std::vector<QueueEntry> entries = EntriesOf(wanted);
     const RedrawOff redrawOff(control());
     ::SendMessageW(control(), LB_RESETCONTENT, 0, 0);
     entries_ = std::move(entries);

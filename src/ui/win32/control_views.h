@@ -6,17 +6,17 @@
 // the worker); the view then only posts kRefreshControlMessage to the dialog,
 // at most one pending per view. Everything else here runs on the dialog's UI
 // thread, which reads the shared state when the message arrives, or at the
-// end of the frame (a WM_TIMER of the view's own) as controls/refresh_pacing.h
-// says.
+// end of the frame (a WM_TIMER of the view's own) as controls/view_refresh.h
+// says; the list's rows catch up as controls/list_catch_up.h says.
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "ui/win32/windows_api.h"
 
-#include "controls/refresh_pacing.h"
+#include "controls/list_catch_up.h"
 #include "controls/shared_controls.h"
+#include "controls/view_refresh.h"
 
 // Posted to the dialog; wParam is the control's id.
 inline constexpr UINT kRefreshControlMessage = WM_APP + 0x33;
@@ -52,8 +52,7 @@ private:
     HWND dialog_;
     HWND control_;
     int id_;
-    std::atomic<bool> pending_{false};
-    RefreshPacing pacing_;
+    ViewRefresh refresh_;
 };
 
 // Shows exactly the shared list's order in a no-data list (LBS_NODATA): the
@@ -61,16 +60,16 @@ private:
 // rows (owner_draw.h), and names them to screen readers, from the entries kept
 // here.
 //
-// A refresh replays the list's changes since the last one (or, when the view
-// fell too far behind, compares identities with every row; controls/row_edits.h)
-// and inserts or deletes just the rows that came or went, with drawing off
-// meanwhile: its cost follows the change, not the queue's length, and the
-// native list keeps its selection on the entry it was on, or none when that
-// entry went. Between two refreshes the rows are the list as it was at the
-// version seen: a row whose entry has gone since shows no text until then.
-class ListBoxView final : public ControlView {
+// A refresh catches up as controls/list_catch_up.h says, rebuilding above
+// ListCatchUp::kRowMessagesAtMost rows, and inserts or deletes just the rows
+// that came or went, with drawing off meanwhile: its cost follows the change,
+// not the queue's length, and the native list keeps its selection on the entry
+// it was on, or none when that entry went. Between two refreshes the rows are
+// the list as it was at the version seen: a row whose entry has gone since
+// shows no text until then.
+class ListBoxView final : public ControlView, private ListRows {
 public:
-    ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list, dialog, id), list_(list) {}
+    ListBoxView(CListBox& list, HWND dialog, int id) : ControlView(list.Journal(), dialog, id), list_(list) {}
 
     // The entry a native row shows; null for a row that is not there.
     const CListBox::Entry* EntryAt(int row) const;
@@ -78,20 +77,22 @@ public:
 private:
     void Draw() override;
     std::size_t Rows() const override { return entries_.size(); }
-    // False, with nothing changed, when the changes are too many or do not fit the rows.
-    bool Replay(const std::vector<CListBox::RowChange>& changes);
-    void Follow(const std::vector<CListBox::RowKey>& wanted);
+    // ListRows.
+    std::size_t RowCount() const override { return entries_.size(); }
+    std::vector<RowKey> RowKeys() const override;
+    void ReplayRuns(const std::vector<RowRun>& runs, const std::vector<RowChange>& changes) override;
+    void ApplyEdits(const std::vector<RowEdit>& edits, const std::vector<RowKey>& wanted) override;
+    // Every row anew: one LB_SETCOUNT.
+    void Rebuild(const std::vector<RowKey>& wanted) override;
     // The entries of these rows, in order; one gone meanwhile keeps its row, without text.
-    std::vector<CListBox::Entry> EntriesOf(const std::vector<CListBox::RowKey>& keys) const;
+    std::vector<QueueEntry> EntriesOf(const std::vector<RowKey>& keys) const;
     void RemoveRows(std::size_t row, std::size_t count);
-    void InsertRows(std::size_t row, std::vector<CListBox::Entry> entries);
-    // Every row anew, when that is cheaper than the edits: one LB_SETCOUNT.
-    void Rebuild(std::vector<CListBox::Entry> entries);
+    void InsertRows(std::size_t row, std::vector<QueueEntry> entries);
     void RedrawRow(std::size_t row);
 
     CListBox& list_;
-    std::vector<CListBox::Entry> entries_;  // the native list's rows, with identity and notes
-    std::uint64_t seen_ = 0;                // of the list's changes, those the rows show
+    std::vector<QueueEntry> entries_;  // the native list's rows, with identity and notes
+    ListCatchUp catchUp_{ListCatchUp::kRowMessagesAtMost};
 };
 
 class ProgressView final : public ControlView {

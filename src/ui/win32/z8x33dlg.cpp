@@ -98,7 +98,7 @@ CZ8X33Dlg::CZ8X33Dlg(HWND parent)
     : CDialogEx(IDD_Z8X33_DIALOG, parent),
       m_hIcon(LoadAppIcon(SM_CXICON, SM_CYICON)),
       m_hSmallIcon(LoadAppIcon(SM_CXSMICON, SM_CYSMICON)),
-      m_presenter(*this, OpenFileLocation) {}
+      m_presenter(*this, g_listFiles.Queue(), OpenFileLocation) {}
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {

@@ -1,12 +1,12 @@
-// What an entry remembers besides its path (why its file waits), the hold on
-// the worker's file in hand, and the shortening of long paths for drawing.
+// What a queue entry remembers besides its path (why its file waits), the
+// queue's hold on the worker's file in hand, and the shortening of long paths for drawing.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "controls/list_box.h"
+#include "controls/file_queue.h"
 #include "controls/run_progress.h"
 #include "controls/shorten.h"
 #include "text/text.h"
@@ -19,18 +19,18 @@ std::string Utf8(const Text& text) {
     return std::string(s.begin(), s.end());
 }
 
-TEST(ListEntry, RemembersTheLastReasonAndCountsEveryFailedAttempt) {
-    CListBox list;
-    list.AddString(T(u8"/d/b.txt"));
-    list.AddString(T(u8"/d/a.txt"));
-    const auto b = list.GetEntry(1);
+TEST(FileQueue, RemembersTheLastReasonAndCountsEveryFailedAttempt) {
+    FileQueue list;
+    list.Add(T(u8"/d/b.txt"));
+    list.Add(T(u8"/d/a.txt"));
+    const auto b = list.At(1);
     ASSERT_TRUE(b);
-    EXPECT_EQ(list.FailingCount(), 0);
+    EXPECT_EQ(list.FailingCount(), 0u);
     EXPECT_EQ(b->reason, Text{});
 
     ASSERT_TRUE(list.NoteFailure(b->id, T(u8"파일을 찾을 수 없습니다")));
     ASSERT_TRUE(list.NoteFailure(b->id, T(u8"다른 프로그램이 사용 중입니다")));
-    list.AddString(T(u8"/a.txt"));  // moves it down; the note travels with it
+    list.Add(T(u8"/a.txt"));  // moves it down; the note travels with it
     ASSERT_TRUE(list.NoteFailure(b->id, T(u8"다른 프로그램이 사용 중입니다")));
 
     const auto entries = list.Entries();
@@ -39,33 +39,33 @@ TEST(ListEntry, RemembersTheLastReasonAndCountsEveryFailedAttempt) {
     EXPECT_EQ(entries[2].failures, 3);
     EXPECT_EQ(Utf8(entries[2].reason), "다른 프로그램이 사용 중입니다");
     EXPECT_EQ(entries[0].failures + entries[1].failures, 0);
-    EXPECT_EQ(list.FailingCount(), 1);
+    EXPECT_EQ(list.FailingCount(), 1u);
 
-    ASSERT_TRUE(list.DeleteEntry(b->id));
+    ASSERT_TRUE(list.Remove(b->id));
     EXPECT_FALSE(list.NoteFailure(b->id, T(u8"x")));
-    EXPECT_EQ(list.FailingCount(), 0);
+    EXPECT_EQ(list.FailingCount(), 0u);
 }
 
-TEST(ListEntry, RemovingTheEntryInHandStopsItsPassWhateverRemovesIt) {
+TEST(FileQueue, RemovingTheEntryInHandStopsItsPassWhateverRemovesIt) {
     struct Case {
         const char* name;
-        std::function<void(CListBox&, CListBox::EntryId inHand, CListBox::EntryId other)> remove;
+        std::function<void(FileQueue&, EntryId inHand, EntryId other)> remove;
         bool stops;
     };
     const Case cases[] = {
-        {"by identity", [](CListBox& l, auto inHand, auto) { l.DeleteEntry(inHand); }, true},
-        {"by position", [](CListBox& l, auto, auto) { l.DeleteString(1); }, true},
-        {"clearing the list", [](CListBox& l, auto, auto) { l.ResetContent(); }, true},
-        {"another entry", [](CListBox& l, auto, auto other) { l.DeleteEntry(other); }, false},
-        {"a drop above it", [](CListBox& l, auto, auto) { l.AddString(T(u8"/0.txt")); }, false},
+        {"by identity", [](FileQueue& l, auto inHand, auto) { l.Remove(inHand); }, true},
+        {"by position", [](FileQueue& l, auto, auto) { l.RemoveAt(1); }, true},
+        {"clearing the list", [](FileQueue& l, auto, auto) { l.Clear(); }, true},
+        {"another entry", [](FileQueue& l, auto, auto other) { l.Remove(other); }, false},
+        {"a drop above it", [](FileQueue& l, auto, auto) { l.Add(T(u8"/0.txt")); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CListBox list;
-        list.AddString(T(u8"/a.txt"));
-        list.AddString(T(u8"/b.txt"));
-        const auto other = list.GetEntry(0);
-        const auto inHand = list.GetEntry(1);
+        FileQueue list;
+        list.Add(T(u8"/a.txt"));
+        list.Add(T(u8"/b.txt"));
+        const auto other = list.At(0);
+        const auto inHand = list.At(1);
         std::stop_source stop;
         list.HoldInHand(inHand->id, stop);
         c.remove(list, inHand->id, other->id);
@@ -73,21 +73,21 @@ TEST(ListEntry, RemovingTheEntryInHandStopsItsPassWhateverRemovesIt) {
         EXPECT_EQ(list.ReleaseInHand(), c.stops);
         // Released: nothing more reaches that pass.
         EXPECT_FALSE(list.ReleaseInHand());
-        list.ResetContent();
+        list.Clear();
         EXPECT_EQ(stop.stop_requested(), c.stops);
     }
 }
 
-TEST(ListEntry, StopInHandReachesOnlyAHeldPass) {
-    CListBox list;
-    list.AddString(T(u8"/a.txt"));
+TEST(FileQueue, StopInHandReachesOnlyAHeldPass) {
+    FileQueue list;
+    list.Add(T(u8"/a.txt"));
     std::stop_source held, later;
     list.StopInHand();  // nothing held: nothing to stop
-    list.HoldInHand(list.GetEntry(0)->id, held);
+    list.HoldInHand(list.At(0)->id, held);
     list.StopInHand();
     EXPECT_TRUE(held.stop_requested());
     EXPECT_FALSE(list.ReleaseInHand());  // stopped, not removed
-    list.HoldInHand(list.GetEntry(0)->id, later);
+    list.HoldInHand(list.At(0)->id, later);
     EXPECT_FALSE(later.stop_requested());
 }
 

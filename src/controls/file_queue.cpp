@@ -1,0 +1,261 @@
+#include "controls/file_queue.h"
+
+#include <algorithm>
+#include <compare>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+constexpr auto FoldAscii(Text::value_type c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<Text::value_type>(c - 'A' + 'a') : c;
+}
+
+// The native unit type may be signed (char on POSIX): compare as unsigned so
+// UTF-8 sorts in code-point order.
+constexpr auto Ordinal(Text::value_type c) { return static_cast<std::make_unsigned_t<Text::value_type>>(FoldAscii(c)); }
+
+std::strong_ordering FoldedOrder(const Text& a, const Text& b) {
+    return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
+                                                  [](auto x, auto y) { return Ordinal(x) <=> Ordinal(y); });
+}
+
+}  // namespace
+
+bool ListOrderLess(const Text& a, const Text& b) {
+    const auto folded = FoldedOrder(a, b);
+    if (std::is_neq(folded)) return std::is_lt(folded);
+    return a < b;
+}
+
+bool FileQueue::KeyOrder::operator()(const Key& a, const Key& b) const {
+    const auto folded = FoldedOrder(a.text, b.text);
+    if (std::is_neq(folded)) return std::is_lt(folded);
+    if (a.text != b.text) return a.text < b.text;
+    return a.id < b.id;
+}
+
+void FileQueue::Watch(QueueWatcher* watcher) {
+    std::lock_guard lock(mutex_);
+    watcher_ = watcher;
+    if (watcher_) watcher_->Lost(revision_);
+}
+
+void FileQueue::Settle() const {
+    QueueWatcher* watcher = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        watcher = watcher_;
+    }
+    if (watcher) watcher->Settled();
+}
+
+void FileQueue::Touch() { Settle(); }
+
+QueueEntry FileQueue::EntryOf(Tree::const_iterator at) const {
+    const std::uint32_t reason = at->second.reason;
+    return QueueEntry{at->first.id, at->first.text, at->second.failures, reason == 0 ? Text() : reasons_[reason - 1]};
+}
+
+std::uint32_t FileQueue::ReasonLocked(const Text& reason) {
+    const auto index = static_cast<std::size_t>(std::find(reasons_.begin(), reasons_.end(), reason) - reasons_.begin());
+    if (index == reasons_.size()) reasons_.push_back(reason);
+    return static_cast<std::uint32_t>(index + 1);
+}
+
+FileQueue::Tree::iterator FileQueue::InsertLocked(const Text& text) {
+    // A new identity is the largest: after equal texts, so a path dropped
+    // twice keeps its drop order.
+    const auto at = entries_.insert({Key{text, nextId_}, Notes{}}).first;
+    byId_.emplace(nextId_++, at);
+    return at;
+}
+
+std::size_t FileQueue::TellLocked(RowChange::Kind kind, Tree::const_iterator at) {
+    // Counted up from the entry's node: no text is compared.
+    const std::size_t index = entries_.order_of(at);
+    ++revision_;
+    if (watcher_) watcher_->Changed(RowChange{kind, index, RowKey{at->first.id, at->second.failures}}, revision_);
+    return index;
+}
+
+void FileQueue::LoseLocked() {
+    ++revision_;
+    if (watcher_) watcher_->Lost(revision_);
+}
+
+void FileQueue::EraseLocked(Tree::iterator at) {
+    TellLocked(RowChange::Kind::Remove, at);
+    inHand_.Removed(at->first.id);
+    if (at->second.failures > 0) --failing_;
+    byId_.erase(at->first.id);
+    entries_.erase(at);
+}
+
+std::size_t FileQueue::Add(const Text& text) {
+    std::size_t index = 0;
+    {
+        std::lock_guard lock(mutex_);
+        index = TellLocked(RowChange::Kind::Insert, InsertLocked(text));
+    }
+    Settle();
+    return index;
+}
+
+void FileQueue::AddMany(const std::vector<Text>& texts) {
+    if (texts.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (watcher_ && texts.size() > watcher_->TellsAtMost()) {
+            for (const Text& text : texts) InsertLocked(text);
+            LoseLocked();
+        } else {
+            for (const Text& text : texts) TellLocked(RowChange::Kind::Insert, InsertLocked(text));
+        }
+    }
+    Settle();
+}
+
+std::size_t FileQueue::Count() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+std::optional<QueueEntry> FileQueue::At(std::size_t index) const {
+    std::lock_guard lock(mutex_);
+    if (index >= entries_.size()) return std::nullopt;
+    return EntryOf(entries_.find_by_order(index));
+}
+
+std::optional<std::size_t> FileQueue::RemoveAt(std::size_t index) {
+    std::size_t left = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (index >= entries_.size()) return std::nullopt;
+        EraseLocked(entries_.find_by_order(index));
+        left = entries_.size();
+    }
+    Settle();
+    return left;
+}
+
+bool FileQueue::Remove(EntryId id) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = byId_.find(id);
+        if (found == byId_.end()) return false;
+        EraseLocked(found->second);
+    }
+    Settle();
+    return true;
+}
+
+void FileQueue::Clear() {
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto held = inHand_.Held()) inHand_.Removed(*held);
+        entries_.clear();
+        byId_.clear();
+        reasons_.clear();
+        failing_ = 0;
+        LoseLocked();
+    }
+    Settle();
+}
+
+std::vector<Text> FileQueue::Texts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Text> texts;
+    texts.reserve(entries_.size());
+    for (const auto& [key, notes] : entries_) texts.push_back(key.text);
+    return texts;
+}
+
+std::vector<Text> FileQueue::TextsLike(const Text& text) const {
+    std::lock_guard lock(mutex_);
+    // The queue's order puts texts equal but for case next to each other, the
+    // one in capitals first.
+    Text first = text;
+    for (auto& c : first) {
+        if (c >= 'a' && c <= 'z') c = static_cast<Text::value_type>(c - 'a' + 'A');
+    }
+    std::vector<Text> like;
+    for (auto at = entries_.lower_bound(Key{first, 0});
+         at != entries_.end() && std::is_eq(FoldedOrder(at->first.text, text)); ++at) {
+        like.push_back(at->first.text);
+    }
+    return like;
+}
+
+std::vector<QueueEntry> FileQueue::Entries() const {
+    std::lock_guard lock(mutex_);
+    std::vector<QueueEntry> entries;
+    entries.reserve(entries_.size());
+    for (auto at = entries_.begin(); at != entries_.end(); ++at) entries.push_back(EntryOf(at));
+    return entries;
+}
+
+FileQueue::Keyed FileQueue::Keys() const {
+    std::lock_guard lock(mutex_);
+    Keyed keyed{revision_, {}};
+    keyed.keys.reserve(entries_.size());
+    for (const auto& [key, notes] : entries_) keyed.keys.push_back(RowKey{key.id, notes.failures});
+    return keyed;
+}
+
+std::vector<QueueEntry> FileQueue::EntriesWith(const std::vector<EntryId>& ids) const {
+    std::lock_guard lock(mutex_);
+    std::vector<QueueEntry> entries;
+    entries.reserve(ids.size());
+    for (const EntryId id : ids) {
+        if (const auto found = byId_.find(id); found != byId_.end()) entries.push_back(EntryOf(found->second));
+    }
+    return entries;
+}
+
+std::optional<QueueEntry> FileQueue::EntryWith(EntryId id) const {
+    std::lock_guard lock(mutex_);
+    const auto found = byId_.find(id);
+    if (found == byId_.end()) return std::nullopt;
+    return EntryOf(found->second);
+}
+
+bool FileQueue::NoteFailure(EntryId id, const Text& reason) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = byId_.find(id);
+        if (found == byId_.end()) return false;
+        Notes& notes = found->second->second;
+        if (notes.failures++ == 0) ++failing_;
+        notes.reason = ReasonLocked(reason);
+        TellLocked(RowChange::Kind::Notes, found->second);
+    }
+    Settle();
+    return true;
+}
+
+std::size_t FileQueue::FailingCount() const {
+    std::lock_guard lock(mutex_);
+    return failing_;
+}
+
+void FileQueue::HoldInHand(EntryId id, std::stop_source stop) {
+    std::lock_guard lock(mutex_);
+    inHand_.Hold(id, std::move(stop));
+}
+
+bool FileQueue::ReleaseInHand() {
+    std::lock_guard lock(mutex_);
+    return inHand_.Release();
+}
+
+void FileQueue::StopInHand() {
+    std::lock_guard lock(mutex_);
+    inHand_.Stop();
+}
+
+std::optional<EntryId> FileQueue::InHand() const {
+    std::lock_guard lock(mutex_);
+    return inHand_.Held();
+}
