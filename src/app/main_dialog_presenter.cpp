@@ -141,9 +141,3 @@ void MainDialogPresenter::Run(ListCommand command, const ListTarget& target) {
 void MainDialogPresenter::Remove(const ListTarget& target) {
     if (target.id != 0) g_listFiles.DeleteEntry(target.id);
 }
-
-ProgramEnd EndProgram(std::chrono::milliseconds bound) {
-    StopWorker();
-    if (JoinWorker(bound)) return {};
-    return {false, 1};
-}

@@ -6,7 +6,6 @@
 // Threads: every member runs on the UI thread. The worker is reached only
 // through batch/worker.h and the shared controls.
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -115,16 +114,3 @@ private:
     // Last: its walk ends before anything else here goes.
     FolderExpansion expansion_;
 };
-
-// The program's end, after the window has closed: the worker is asked to stop
-// once more (Enter ends the dialog without Close) and waited for at most
-// `bound`.
-struct ProgramEnd {
-    bool workerEnded = true;
-    // 0 when everything ended; 1 when the worker still ran at the bound, so
-    // the file in hand was left unfinished. The caller must then end the
-    // process at once: the shared controls' destructors must not run under a
-    // live worker.
-    int exitStatus = 0;
-};
-ProgramEnd EndProgram(std::chrono::milliseconds bound = kWorkerJoinBound);

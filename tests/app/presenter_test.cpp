@@ -1,15 +1,11 @@
 // The main window's behaviour without a toolkit: what Start, Close, the timer,
-// drops and a later start's hand-over do, the form queued paths take, and the
-// program's end.
+// drops and a later start's hand-over do, and the form queued paths take.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/elapsed_clock.h"
@@ -190,62 +186,6 @@ TEST_F(Presenter, StartWithAnEmptyListChangesNothing) {
     EXPECT_EQ(g_bRunning.load(), 0);
     EXPECT_EQ(g_nElapsedSeconds.load(), 7);
     EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8(kElapsedInitialUtf8));
-}
-
-// Holds the worker in its pass where it moves the bar past the first block,
-// until released: the test, not the file's size or the machine's speed,
-// decides how long the worker stays on its file.
-class WorkerHeldOnItsFile {
-public:
-    WorkerHeldOnItsFile() {
-        g_progressFile.Bind([this] {
-            if (std::this_thread::get_id() == tester_ || g_progressFile.GetState().pos < 1) return;
-            std::unique_lock lock(mutex_);
-            held_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
-        });
-    }
-    ~WorkerHeldOnItsFile() {
-        Release();
-        g_progressFile.Unbind();
-    }
-    WorkerHeldOnItsFile(const WorkerHeldOnItsFile&) = delete;
-    WorkerHeldOnItsFile& operator=(const WorkerHeldOnItsFile&) = delete;
-
-    bool WaitUntilHeld() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 30s, [this] { return held_; });
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    const std::thread::id tester_ = std::this_thread::get_id();
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false;
-    bool released_ = false;
-};
-
-TEST_F(Presenter, TheProgramEndsWithStatusZeroOnlyWhenTheWorkerHasEnded) {
-    EXPECT_TRUE(EndProgram(0ms).workerEnded);
-    EXPECT_EQ(EndProgram(0ms).exitStatus, 0);
-
-    WorkerHeldOnItsFile worker;
-    ASSERT_TRUE(StartedOn(LargeFile("large.bin")));
-    ASSERT_TRUE(worker.WaitUntilHeld());
-    const ProgramEnd early = EndProgram(0ms);  // asked to stop, but still on its file
-    EXPECT_FALSE(early.workerEnded);
-    EXPECT_EQ(early.exitStatus, 1);
-    worker.Release();
-    const ProgramEnd late = EndProgram(kWorkerJoinBound);
-    EXPECT_TRUE(late.workerEnded);
-    EXPECT_EQ(late.exitStatus, 0);
-    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"large.bin"});
 }
 
 }  // namespace
