@@ -97,7 +97,8 @@ CZ8X33Dlg::CZ8X33Dlg(HWND parent)
     : CDialogEx(IDD_Z8X33_DIALOG, parent),
       m_hIcon(LoadAppIcon(SM_CXICON, SM_CYICON)),
       m_hSmallIcon(LoadAppIcon(SM_CXSMICON, SM_CYSMICON)),
-      m_presenter(*this, OpenFileLocation) {}
+      m_presenter(*this, OpenFileLocation),
+      m_handOvers([this](const std::vector<std::wstring>& paths, bool start) { m_presenter.HandOver(paths, start); }) {}
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {
@@ -128,11 +129,8 @@ BOOL CZ8X33Dlg::OnInitDialog() {
     TranslateTemplateTexts(m_hWnd);
     ::SetTimer(m_hWnd, kElapsedTimerId, kElapsedTimerPeriodMs, nullptr);
     if (m_bReceiveHandOvers) SingleInstance::MarkAsReceiver(m_hWnd);
-    if (m_bStartOnceOpen) {
-        // As a later start's --start: after the window is up.
-        m_handedOver.push_back({{}, true});
-        ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
-    }
+    // As a press on 시작: after the window is up.
+    if (m_bStartOnceOpen) ::SetTimer(m_hWnd, kStartTimerId, 0, nullptr);
 
     const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
     // Rows as tall as the dialog font's lines, with room for the warning mark.
@@ -210,18 +208,17 @@ void CZ8X33Dlg::BringToFront() {
     ::SetForegroundWindow(m_hWnd);
 }
 
-// A later start's files: queued as a drop, during a run too.
+// A later start's frames (app/hand_over_receiver.h): the last is answered by
+// this message's result, and its files queued once that answer has gone.
 bool CZ8X33Dlg::OnCopyData(WPARAM deadline, const COPYDATASTRUCT& data) {
     auto frame = FrameOf(data);
     if (!frame) return false;
     // Its start has given up: taking the files now would queue what it said was not taken.
     if (!SenderStillWaits(deadline)) {
-        m_handOver = {};
+        m_handOvers.Forget();
         return false;
     }
-    if (auto whole = m_handOver.Take(std::move(*frame))) {
-        // Queued after the answer: the later start must not wait for a long queue.
-        m_handedOver.push_back(std::move(*whole));
+    if (m_handOvers.Take(std::move(*frame)) == HandOverReceiver::Reply::Answer) {
         ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
     }
     return true;
@@ -264,12 +261,13 @@ std::vector<std::wstring> CZ8X33Dlg::ChoosePaths(Choose what) { return ChoosePat
 std::vector<ClipboardFormat> CZ8X33Dlg::ClipboardFiles() const { return ClipboardFileFormats(m_hWnd); }
 
 void CZ8X33Dlg::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kHandOverTimerId) {
-        m_presenter.Tick();
-        return;
+    switch (nIDEvent) {
+        case kElapsedTimerId: m_presenter.Tick(); return;
+        case kHandOverTimerId: m_handOvers.Heard(); break;
+        case kStartTimerId: m_presenter.Start(); break;
+        default: return;
     }
-    ::KillTimer(m_hWnd, kHandOverTimerId);
-    for (auto& whole : std::exchange(m_handedOver, {})) m_presenter.HandOver(whole.paths, whole.start);
+    ::KillTimer(m_hWnd, nIDEvent);
 }
 
 const ListBoxView* CZ8X33Dlg::ListView() const { return dynamic_cast<const ListBoxView*>(FindView(IDC_FILE_LIST)); }

@@ -18,7 +18,7 @@
 
 #include "ui/win32/windows_api.h"
 
-#include "app/hand_over.h"
+#include "app/hand_over_receiver.h"
 #include "app/main_dialog_presenter.h"
 #include "controls/list_box.h"
 #include "resource.h"
@@ -33,6 +33,8 @@ inline constexpr UINT_PTR kElapsedTimerId = 0;
 inline constexpr UINT kElapsedTimerPeriodMs = 1000;
 // A later start's files, queued once its last frame is answered.
 inline constexpr UINT_PTR kHandOverTimerId = 1;
+// The run begun once the window is open (--start).
+inline constexpr UINT_PTR kStartTimerId = 2;
 
 // The list's context menu commands, one per ListCommand.
 inline constexpr UINT ID_LIST_REMOVE = 0x7E01;      // ListCommand::Remove
@@ -139,9 +141,8 @@ private:
     int m_tipRow = -1;          // the list row it is about
     bool m_bReceiveHandOvers = false;
     bool m_bStartOnceOpen = false;
-    std::unique_ptr<TrayBalloon> m_balloon;                   // once a run's end was told
-    HandOverAssembler m_handOver;                             // a later start's frames so far
-    std::vector<HandOverAssembler::HandedOver> m_handedOver;  // taken whole, not yet queued
+    std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
+    HandOverReceiver m_handOvers;            // later starts' frames, and their files until the answer has gone
     WindowFit m_fit;
     CListBox::RowKey m_focusedNotes;  // the focused row's entry and failures, as last told
 };
