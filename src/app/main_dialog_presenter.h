@@ -61,8 +61,9 @@ public:
     // does nothing. While folders are walked the run goes on over their files
     // as they are queued.
     void Start();
-    // Close, and every other way to end the window (Esc, the window system's
-    // close, termination signals, the session's end): asks the worker and the
+    // Close, and every other way to end the window (Esc, Enter that no
+    // control takes, the window system's close, termination signals, the
+    // session's end): asks the worker and the
     // walk of folders to stop and returns at once, then ends the dialog. The
     // file in hand keeps its entry and leaves nothing behind.
     void Close();

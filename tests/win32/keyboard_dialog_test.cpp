@@ -328,6 +328,19 @@ TEST_F(KeyboardDialog, EnterInTheListKeepsTheWindowAndItsQueue) {
     EXPECT_EQ(dlg_->GetResult(), IDCANCEL);
 }
 
+// Enter with no default button reaches the dialog as IDOK: it closes the
+// window as Close does, through the presenter, which stops the worker.
+TEST_F(KeyboardDialog, EnterThatNoControlTakesIsClose) {
+    Drop({box_ / L"missing.txt"});  // fails, so the run lasts
+    ::SendMessageW(Item(IDC_START), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_hWorkerThread.IsActive(); }));
+    ::SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !::IsWindow(hwnd_); }));
+    EXPECT_EQ(dlg_->GetResult(), IDCANCEL);
+    EXPECT_TRUE(JoinWorker(kWorkerJoinBound));  // asked to stop, it would otherwise retry for ever
+    EXPECT_EQ(g_listFiles.GetCount(), 1);
+}
+
 // The run's end replaces "…파일 진행중" on the status line, and a screen
 // reader hears of the new name.
 TEST_F(KeyboardDialog, TheRunsEndShowsOnTheStatusLineAndIsHeard) {

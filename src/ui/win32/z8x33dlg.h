@@ -20,6 +20,7 @@
 
 #include "app/hand_over_receiver.h"
 #include "app/main_dialog_presenter.h"
+#include "app/window_keys.h"
 #include "controls/list_box.h"
 #include "resource.h"
 #include "ui/win32/dialog_ex.h"
@@ -114,6 +115,8 @@ private:
     std::optional<CListBox::Entry> FocusedEntry() const;
     // The window's keys (app/window_keys.h) pressed on `from`; false: not one.
     bool OnKey(HWND from, WPARAM key);
+    void OnWindowKey(KeyAction action);
+    void OnOK() override;
     void RemoveFocusedEntry();
     // Notes the focused row's entry and failures; `tell`: a new note on the
     // same entry is told to a screen reader as its description changing.
