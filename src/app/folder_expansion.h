@@ -8,9 +8,10 @@
 // not queued again.
 //
 // Threads: Add, Stop and Busy run on the UI thread. The walk runs on a thread
-// of its own and reaches the window only through the shared controls: the
-// queue, and the status line, which counts the files found. A stopped walk
-// touches neither again. A walk stuck in a folder listing that never returns
+// of its own and reaches the window only through the shared controls (the
+// queue, and the status line, which counts the files found) and the
+// `changed` callback, on the walk's thread, each time it has queued files
+// and once it is done. A stopped walk touches none of them again. A walk stuck in a folder listing that never returns
 // (a dead network mount) is left to itself: it owns its state, so neither a
 // new walk nor the window's end waits for it.
 
@@ -30,7 +31,8 @@ class FolderExpansion {
 public:
     using Walker = std::function<bool(const std::filesystem::path&, const FoundSink&)>;
 
-    explicit FolderExpansion(Walker walk = WalkUnder);
+    // `changed` must not block; it may outlive the expansion on a walk left stuck.
+    explicit FolderExpansion(Walker walk = WalkUnder, std::function<void()> changed = {});
     // Stops the walk and waits for its thread, at most kWalkStopBound.
     ~FolderExpansion();
     FolderExpansion(const FolderExpansion&) = delete;
@@ -50,6 +52,7 @@ private:
     void Retire(std::chrono::milliseconds bound);
 
     Walker walk_;
+    std::function<void()> changed_;
     std::shared_ptr<State> state_;
     std::thread thread_;
 };

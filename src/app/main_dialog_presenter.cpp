@@ -9,7 +9,12 @@
 
 MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation,
                                          FolderExpansion::Walker walk)
-    : window_(window), openLocation_(std::move(openLocation)), expansion_(std::move(walk)) {}
+    : window_(window),
+      openLocation_(std::move(openLocation)),
+      notice_(std::make_shared<UiNotice>([&window] { return window.PostNotice(); })),
+      expansion_(std::move(walk), [notice = notice_] { notice->Give(); }) {}
+
+MainDialogPresenter::~MainDialogPresenter() { notice_->Close(); }
 
 void MainDialogPresenter::Start() {
     if (closing_) return;
@@ -22,16 +27,16 @@ void MainDialogPresenter::Start() {
         StartRunning();
     } else if (expansion_.Busy()) {
         runAsked_ = true;
-        waitingForWalk_ = true;  // the timer starts the worker once files are queued
+        waitingForWalk_ = true;  // the walk's notice starts the worker once files are queued
     }
 }
 
 // False when a worker already runs (one started some other way included).
 bool MainDialogPresenter::StartRunning() {
     if (g_hWorkerThread.IsActive()) return false;
-    // A worker that ended since the last tick: its files count before the next one resets them.
+    // A worker whose end is not taken up yet: its files count before the next one resets them.
     CollectWorker();
-    StartWorker();
+    StartWorker({}, [notice = notice_] { notice->Give(); });
     workerStarted_ = true;
     return true;
 }
@@ -41,7 +46,9 @@ void MainDialogPresenter::Close() {
     runAsked_ = false;
     expansion_.Stop();
     StopWorker();
-    window_.EndModal();
+    // Whatever ends later is not the window's to tell.
+    notice_->Close();
+    window_.CloseWindow();
 }
 
 bool MainDialogPresenter::LeaveFileInHand() {
@@ -52,31 +59,34 @@ bool MainDialogPresenter::LeaveFileInHand() {
     return JoinWorker(kWorkerJoinBound);
 }
 
-void MainDialogPresenter::Tick() {
-    CountElapsedSecond();
+void MainDialogPresenter::Tick() { CountElapsedSecond(); }
+
+void MainDialogPresenter::OnNotice() {
+    notice_->Taken();
     WatchRun();
 }
 
 void MainDialogPresenter::WatchRun() {
     if (!runAsked_ || g_hWorkerThread.IsActive()) return;
     CollectWorker();
+    // The walk first: once it is seen done, every file it queued is counted.
+    const bool walking = expansion_.Busy();
     const int queued = g_listFiles.GetCount();
     // The worker emptied the queue before a walk gave it more: the run goes on.
-    if (waitingForWalk_ && queued > 0) {
+    if ((waitingForWalk_ || walking) && queued > 0) {
         waitingForWalk_ = false;
         StartRunning();
         return;
     }
-    if (queued == 0 && expansion_.Busy()) {
+    if (queued == 0 && walking) {
         waitingForWalk_ = true;
         return;
     }
     // Ended: the queue emptied, or the worker was stopped with entries left.
     runAsked_ = false;
     waitingForWalk_ = false;
-    ShowRunEnd(queued);
-    if (const auto notice = RunEndNotice(tally_, queued, expansion_.Busy(), window_.IsActive()))
-        window_.Notify(*notice);
+    ShowRunEnd(queued, walking);
+    if (const auto notice = RunEndNotice(tally_, queued, walking, window_.IsActive())) window_.Notify(*notice);
 }
 
 void MainDialogPresenter::CollectWorker() {
@@ -87,8 +97,8 @@ void MainDialogPresenter::CollectWorker() {
 }
 
 // The line would otherwise still say the last file is in progress.
-void MainDialogPresenter::ShowRunEnd(int queued) {
-    if (queued != 0 || expansion_.Busy()) return;
+void MainDialogPresenter::ShowRunEnd(int queued, bool walking) {
+    if (queued != 0 || walking) return;
     const Text finished = RunFinishedText(tally_.files, tally_.seconds);
     g_staticElapsed.SetWindowText(ElapsedText(tally_.seconds));
     g_staticStatus.SetWindowText(finished);

@@ -4,9 +4,12 @@
 // and forwards them here; the toolkit's part is behind MainDialogWindow.
 //
 // Threads: every member runs on the UI thread. The worker is reached only
-// through batch/worker.h and the shared controls.
+// through batch/worker.h and the shared controls; it and the folder walk
+// tell of their changes through MainDialogWindow::PostNotice, from their own
+// threads, and the presenter takes them up in OnNotice, on the UI thread.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "app/list_menu.h"
 #include "app/pasted_files.h"
 #include "app/run_end.h"
+#include "app/ui_notice.h"
 #include "batch/worker.h"
 #include "controls/list_box.h"
 #include "text/text.h"
@@ -22,8 +26,13 @@
 class MainDialogWindow {
 public:
     virtual ~MainDialogWindow() = default;
-    // Ends the modal dialog as Close does (IDCANCEL).
-    virtual void EndModal() = 0;
+    // Closes the window, and with it the window's event loop; whatever is
+    // open over it (a menu, a chooser) goes first.
+    virtual void CloseWindow() = 0;
+    // Called on any thread (the worker's, a walk's): posts to the UI thread,
+    // where the toolkit then calls MainDialogPresenter::OnNotice. False when
+    // it could not post.
+    virtual bool PostNotice() = 0;
     // Shows the window in front of the others, restored if minimised.
     virtual void BringToFront() = 0;
     // Whether the window is the one the user works in.
@@ -53,6 +62,10 @@ public:
     // `walk`: how folders are walked (tests give their own).
     MainDialogPresenter(MainDialogWindow& window, LocationOpener openLocation,
                         FolderExpansion::Walker walk = WalkUnder);
+    // No notice reaches the window past this.
+    ~MainDialogPresenter();
+    MainDialogPresenter(const MainDialogPresenter&) = delete;
+    MainDialogPresenter& operator=(const MainDialogPresenter&) = delete;
 
     // What "파일 위치 열기" calls.
     void SetLocationOpener(LocationOpener opener) { openLocation_ = std::move(opener); }
@@ -70,12 +83,16 @@ public:
     // The session may end right after its query is answered: stop and wait
     // (bounded) now. True when the worker has ended.
     bool LeaveFileInHand();
-    // The one-second timer: counts the run's seconds while one goes. At the
-    // end of a run that emptied the queue, the status line says so ("변환을
-    // 마쳤습니다: N개 파일, M초"), the elapsed label shows the run's seconds
-    // (0 for a run shorter than one), a screen reader is told, and a
-    // notification says so too when the window is not the active one.
+    // The one-second timer: counts the run's seconds while one goes.
     void Tick();
+    // What the worker's end and a walk's queued files or end come to, on the
+    // UI thread, as soon as they happen: files a walk queued after the worker
+    // emptied the queue start it again; at the end of a run that emptied the
+    // queue, the status line says so ("변환을 마쳤습니다: N개 파일, M초"), the
+    // elapsed label shows the run's seconds (0 for a run shorter than one), a
+    // screen reader is told, and a notification says so too when the window
+    // is not the active one.
+    void OnNotice();
 
     // Queues paths as a drop does: every path as it comes, duplicates and
     // paths already queued included, during a run too; trailing separators
@@ -101,7 +118,7 @@ private:
     bool StartRunning();
     // Adds an ended worker's files and seconds to the run's tally, once.
     void CollectWorker();
-    void ShowRunEnd(int queued);
+    void ShowRunEnd(int queued, bool walking);
 
     MainDialogWindow& window_;
     LocationOpener openLocation_;
@@ -112,6 +129,8 @@ private:
     bool waitingForWalk_ = false;  // the queue emptied while folders were walked
     bool closing_ = false;
     RunTally tally_;
+    // Shared with the worker and the walk, which may outlive the presenter.
+    std::shared_ptr<UiNotice> notice_;
     // Last: its walk ends before anything else here goes.
     FolderExpansion expansion_;
 };

@@ -192,19 +192,22 @@ unsigned WorkerThreadProc(std::stop_token stop, const WorkerSettings& settings) 
     return 0;
 }
 
-bool WorkerHandle::Start(const WorkerSettings& settings) {
+bool WorkerHandle::Start(const WorkerSettings& settings, WorkerEnded ended) {
     std::lock_guard lock(mutex_);
     if (active_) return false;
     if (thread_.joinable()) thread_.join();  // ended already: returns at once
     active_ = true;
-    thread_ = std::jthread([this, settings](std::stop_token stop) {
+    thread_ = std::jthread([this, settings, ended = std::move(ended)](std::stop_token stop) {
         if (!RunThreadGuarded([&] { WorkerThreadProc(stop, settings); })) {
             g_runProgress.Set({});
             g_bRunning = 0;
         }
-        std::lock_guard done(mutex_);
-        active_ = false;
-        finished_.notify_all();
+        {
+            std::lock_guard done(mutex_);
+            active_ = false;
+            finished_.notify_all();
+        }
+        if (ended) ended();
     });
     return true;
 }
@@ -228,7 +231,9 @@ bool WorkerHandle::IsActive() const {
     return active_;
 }
 
-void StartWorker(const WorkerSettings& settings) { g_hWorkerThread.Start(settings); }
+void StartWorker(const WorkerSettings& settings, WorkerEnded ended) {
+    g_hWorkerThread.Start(settings, std::move(ended));
+}
 
 void StopWorker() { g_hWorkerThread.RequestStop(); }
 

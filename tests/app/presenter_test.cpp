@@ -15,6 +15,7 @@
 #include "batch/scramble_file.h"
 #include "codec/scramble.h"
 #include "controls/shared_controls.h"
+#include "posted_notices.h"
 #include "support/sandbox.h"
 #include "support/shared_state.h"
 #include "support/wait_until.h"
@@ -34,7 +35,8 @@ public:
         int queued;
         friend bool operator==(const Call&, const Call&) = default;
     };
-    void EndModal() override { calls.push_back({"end", g_listFiles.GetCount()}); }
+    void CloseWindow() override { calls.push_back({"end", g_listFiles.GetCount()}); }
+    bool PostNotice() override { return posted.Post(); }
     void BringToFront() override { calls.push_back({"front", g_listFiles.GetCount()}); }
     bool IsActive() const override { return active; }
     void Notify(const Text& text) override { notices.push_back(text); }
@@ -43,6 +45,7 @@ public:
     bool active = true;
     std::vector<Text> notices;
     std::vector<Text> announced;
+    PostedNotices posted;
 };
 
 void PrintTo(const RecordingWindow::Call& c, std::ostream* os) { *os << c.what << '@' << c.queued; }
@@ -168,15 +171,47 @@ TEST_F(Presenter, TheEndOfARunIsShownWithItsOwnSecondsAndTold) {
     presenter_.Queue({file.native()});
     presenter_.Start();
     ASSERT_TRUE(JoinWorker(10s));
-    EXPECT_EQ(g_staticStatus.GetWindowText(), StatusText(file));
+    // The tick counts seconds only: the worker's end comes as a notice.
     presenter_.Tick();
+    EXPECT_EQ(g_staticStatus.GetWindowText(), StatusText(file));
+    ASSERT_TRUE(window_.posted.DeliverTo(presenter_));
     EXPECT_EQ(g_staticStatus.GetWindowText(), RunFinishedText(1, 0));
     EXPECT_EQ(g_staticStatus.GetWindowText(), TextFromUtf8("변환을 마쳤습니다: 1개 파일, 0초"));
     EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8("진행시간 : 0초"));
     EXPECT_EQ(window_.announced, std::vector<Text>{RunFinishedText(1, 0)});
     EXPECT_TRUE(window_.notices.empty());  // the window is the active one: it shows the end itself
-    presenter_.Tick();
+    presenter_.OnNotice();
     EXPECT_EQ(window_.announced.size(), 1u);
+}
+
+// Once closed, the window hears nothing more of the worker: it may outlive it.
+TEST_F(Presenter, AfterCloseTheWorkersEndPostsNothing) {
+    ASSERT_TRUE(StartedOn(LargeFile("large.bin")));
+    presenter_.Close();
+    ASSERT_TRUE(JoinWorker(kWorkerJoinBound));
+    EXPECT_FALSE(window_.posted.DeliverTo(presenter_));
+}
+
+TEST(UiNotice, PostsOnceUntilTakenAndNothingOnceClosed) {
+    int posts = 0;
+    bool posted = false;  // what the toolkit's post says
+    UiNotice notice([&] {
+        ++posts;
+        return posted;
+    });
+    notice.Give();
+    EXPECT_EQ(posts, 1);
+    posted = true;  // a post that failed is tried again
+    notice.Give();
+    notice.Give();
+    EXPECT_EQ(posts, 2);
+    notice.Taken();
+    notice.Give();
+    EXPECT_EQ(posts, 3);
+    notice.Taken();
+    notice.Close();
+    notice.Give();
+    EXPECT_EQ(posts, 3);
 }
 
 TEST_F(Presenter, StartWithAnEmptyListChangesNothing) {

@@ -344,6 +344,7 @@ TEST_F(KeyboardDialog, EnterThatNoControlTakesIsClose) {
 // The run's end replaces "…파일 진행중" on the status line, and a screen
 // reader hears of the new name.
 TEST_F(KeyboardDialog, TheRunsEndShowsOnTheStatusLineAndIsHeard) {
+    ASSERT_TRUE(::KillTimer(hwnd_, kElapsedTimerId));  // the worker's end reaches the window as a notice, not a tick
     const fs::path file = box_ / L"a.txt";
     WriteFile(file, PatternBytes(10));
     Drop({file});
@@ -352,9 +353,6 @@ TEST_F(KeyboardDialog, TheRunsEndShowsOnTheStatusLineAndIsHeard) {
     Focus(Item(IDC_START));
     Press(Item(IDC_START), VK_SPACE);
     ::PostMessageW(Item(IDC_START), WM_KEYUP, VK_SPACE, 0);  // a button clicks when Space comes up
-    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 0 && !g_hWorkerThread.IsActive(); }));
-    EXPECT_EQ(WindowText(Item(IDC_STATUS)), StatusText(file));
-    ::SendMessageW(hwnd_, WM_TIMER, kElapsedTimerId, 0);  // the tick that sees the end
     ASSERT_TRUE(PumpUntil(hwnd_, [&] { return WindowText(Item(IDC_STATUS)).starts_with(L"변환을 마쳤습니다"); }));
     EXPECT_EQ(WindowText(Item(IDC_STATUS)), L"변환을 마쳤습니다: 1개 파일, 0초");
     EXPECT_EQ(WindowText(Item(IDC_ELAPSED)), L"진행시간 : 0초");

@@ -322,7 +322,7 @@ void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 // A menu or a chooser open over the window runs a loop of its own: it goes
 // first, or the window would wait for the user to close it (a SIGTERM, the
 // session's end).
-void CZ8X33Dlg::EndModal() {
+void CZ8X33Dlg::CloseWindow() {
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
         popup->close();
         QWidget* next = QApplication::activePopupWidget();
@@ -333,6 +333,12 @@ void CZ8X33Dlg::EndModal() {
 }
 
 void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
+
+// Any thread: a queued call, as the views' refreshes reach this thread.
+bool CZ8X33Dlg::PostNotice() {
+    return QMetaObject::invokeMethod(
+        this, [this] { m_presenter.OnNotice(); }, Qt::QueuedConnection);
+}
 
 bool CZ8X33Dlg::IsActive() const { return isActiveWindow(); }
 

@@ -91,6 +91,7 @@ const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnWmCopyData<&CZ8X33Dlg::OnCopyData>(),
     OnWmSize<&CZ8X33Dlg::OnSize>(),
     OnWmGetMinMaxInfo<&CZ8X33Dlg::OnGetMinMaxInfo>(),
+    OnAppMessage<kNoticeMessage, &CZ8X33Dlg::OnNotice>(),
 };
 
 CZ8X33Dlg::CZ8X33Dlg(HWND parent)
@@ -102,6 +103,7 @@ CZ8X33Dlg::CZ8X33Dlg(HWND parent)
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {
+    m_noticeWindow = nullptr;
     m_balloon.reset();
     if (HWND window = GetSafeHwnd()) ::DestroyWindow(window);
 }
@@ -129,6 +131,9 @@ BOOL CZ8X33Dlg::OnInitDialog() {
     TranslateTemplateTexts(m_hWnd);
     ::SetTimer(m_hWnd, kElapsedTimerId, kElapsedTimerPeriodMs, nullptr);
     if (m_bReceiveHandOvers) SingleInstance::MarkAsReceiver(m_hWnd);
+    // A notice given before the window was there was not posted: the run is looked at once now.
+    m_noticeWindow = m_hWnd;
+    ::PostMessageW(m_hWnd, kNoticeMessage, 0, 0);
     // As a press on 시작: after the window is up.
     if (m_bStartOnceOpen) ::SetTimer(m_hWnd, kStartTimerId, 0, nullptr);
 
@@ -230,7 +235,7 @@ void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
 // A menu or a chooser open over the window runs a loop of its own: it goes
 // first, or the window would wait for the user to close it.
-void CZ8X33Dlg::EndModal() {
+void CZ8X33Dlg::CloseWindow() {
     ::EndMenu();
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
@@ -244,6 +249,12 @@ void CZ8X33Dlg::EndModal() {
         },
         reinterpret_cast<LPARAM>(this));
     CDialogEx::OnCancel();
+}
+
+// Any thread: a posted message, as the views' refreshes reach this thread.
+bool CZ8X33Dlg::PostNotice() {
+    const HWND window = m_noticeWindow.load();
+    return window != nullptr && ::PostMessageW(window, kNoticeMessage, 0, 0) != 0;
 }
 
 bool CZ8X33Dlg::IsActive() const { return m_hWnd != nullptr && ::GetForegroundWindow() == m_hWnd; }

@@ -10,6 +10,7 @@
 // Threads: constructed, run and destroyed on the UI thread; every handler runs
 // there too. The worker reaches the window only through the shared controls.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ inline constexpr UINT kElapsedTimerPeriodMs = 1000;
 inline constexpr UINT_PTR kHandOverTimerId = 1;
 // The run begun once the window is open (--start).
 inline constexpr UINT_PTR kStartTimerId = 2;
+// Posted from the worker's or a walk's thread: MainDialogPresenter::OnNotice.
+inline constexpr UINT kNoticeMessage = WM_APP + 0x34;
 
 // The list's context menu commands, one per ListCommand.
 inline constexpr UINT ID_LIST_REMOVE = 0x7E01;      // ListCommand::Remove
@@ -102,7 +105,9 @@ private:
     void OnViewRefreshed(int id) override;
     void OnHandlerFailed(bool outOfMemory) noexcept override;
 
-    void EndModal() override;
+    void CloseWindow() override;
+    bool PostNotice() override;
+    void OnNotice() { m_presenter.OnNotice(); }
     bool IsActive() const override;
     void Notify(const std::wstring& text) override;
     void Announce(const std::wstring& text) override;
@@ -147,7 +152,8 @@ private:
     std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
     HandOverReceiver m_handOvers;            // later starts' frames, and their files until the answer has gone
     WindowFit m_fit;
-    CListBox::RowKey m_focusedNotes;  // the focused row's entry and failures, as last told
+    std::atomic<HWND> m_noticeWindow{nullptr};  // where PostNotice posts, from any thread
+    CListBox::RowKey m_focusedNotes;            // the focused row's entry and failures, as last told
 };
 
 // Centres `window` in the work area of the screen that holds the pointer.
