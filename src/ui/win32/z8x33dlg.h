@@ -25,6 +25,7 @@
 #include "controls/list_box.h"
 #include "resource.h"
 #include "ui/win32/dialog_ex.h"
+#include "ui/win32/list_menu_win32.h"
 #include "ui/win32/taskbar_progress.h"
 #include "ui/win32/tray_balloon.h"
 #include "ui/win32/unique_handle.h"
@@ -39,15 +40,6 @@ inline constexpr UINT_PTR kHandOverTimerId = 1;
 inline constexpr UINT_PTR kStartTimerId = 2;
 // Posted from the worker's or a walk's thread: MainDialogPresenter::OnNotice.
 inline constexpr UINT kNoticeMessage = WM_APP + 0x34;
-
-// The list's context menu commands, one per ListCommand.
-inline constexpr UINT ID_LIST_REMOVE = 0x7E01;      // ListCommand::Remove
-inline constexpr UINT ID_LIST_CLEAR = 0x7E02;       // ListCommand::Clear
-inline constexpr UINT ID_LIST_OPEN = 0x7E03;        // ListCommand::OpenLocation
-inline constexpr UINT ID_LIST_ADD_FILES = 0x7E04;   // ListCommand::AddFiles
-inline constexpr UINT ID_LIST_ADD_FOLDER = 0x7E05;  // ListCommand::AddFolder
-
-using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
 
 class ListBoxView;
 
@@ -113,7 +105,6 @@ private:
     void Announce(const std::wstring& text) override;
     std::vector<std::wstring> ChoosePaths(Choose what) override;
     std::vector<ClipboardFormat> ClipboardFiles() const override;
-    void CreateTooltips();
     std::optional<CListBox::Entry> EntryAt(int row) const;
     // The row with the list's focus rectangle (selected or not); -1 for none.
     int FocusedRow() const;
@@ -155,6 +146,3 @@ private:
     std::atomic<HWND> m_noticeWindow{nullptr};  // where PostNotice posts, from any thread
     CListBox::RowKey m_focusedNotes;            // the focused row's entry and failures, as last told
 };
-
-// Centres `window` in the work area of the screen that holds the pointer.
-void CentreOnPointerScreen(HWND window);
