@@ -65,16 +65,20 @@ void QueueUnwalked(FileQueue& queue, const Text& folder) noexcept {
 // Everything one walk thread uses; the thread holds it, so a walk left stuck
 // outlives the expansion that started it without harm.
 struct FolderExpansion::State {
-    State(FileQueue& q, Walker w) : queue(q), walk(std::move(w)) {}
+    State(FileQueue& q, Walker w, std::function<void()> c) : queue(q), walk(std::move(w)), changed(std::move(c)) {}
 
     void Run();
     void Expand(const std::filesystem::path& folder);
     void ShowFound(bool now);
     void RestoreStatus();
     bool Stopped() const { return stop.stop_requested(); }
+    void Changed() const {
+        if (changed && !Stopped()) changed();
+    }
 
     FileQueue& queue;
     const Walker walk;
+    const std::function<void()> changed;
     std::stop_source stop;
     std::mutex mutex;
     std::condition_variable left;
@@ -88,7 +92,8 @@ struct FolderExpansion::State {
     std::chrono::steady_clock::time_point shownAt;
 };
 
-FolderExpansion::FolderExpansion(FileQueue& queue, Walker walk) : queue_(queue), walk_(std::move(walk)) {}
+FolderExpansion::FolderExpansion(FileQueue& queue, Walker walk, std::function<void()> changed)
+    : queue_(queue), walk_(std::move(walk)), changed_(std::move(changed)) {}
 
 FolderExpansion::~FolderExpansion() {
     Stop();
@@ -107,11 +112,12 @@ void FolderExpansion::Add(std::vector<std::filesystem::path> folders) {
         }
     }
     Retire(std::chrono::milliseconds::zero());
-    auto state = std::make_shared<State>(queue_, walk_);
+    auto state = std::make_shared<State>(queue_, walk_, changed_);
     state->folders.assign(std::make_move_iterator(folders.begin()), std::make_move_iterator(folders.end()));
     state_ = state;
     thread_ = std::thread([state] {
         state->Run();
+        state->Changed();  // done: Busy says so by now
         std::lock_guard lock(state->mutex);
         state->gone = true;
         state->left.notify_all();
@@ -178,6 +184,7 @@ void FolderExpansion::State::Run() {
         } catch (...) {
             if (!Stopped()) QueueUnwalked(queue, folder.native());
         }
+        Changed();
     }
 }
 

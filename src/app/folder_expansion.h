@@ -8,9 +8,11 @@
 // not queued again.
 //
 // Threads: Add, Stop and Busy run on the UI thread. The walk runs on a thread
-// of its own and reaches the window only through the queue it is given and
-// the status line (a shared control), which counts the files found. A stopped walk
-// touches neither again. A walk stuck in a folder listing that never returns
+// of its own and reaches the window only through the queue it is given, the
+// status line (a shared control), which counts the files found, and the
+// `changed` callback, on the walk's thread, each time it has queued files
+// and once it is done. A stopped walk touches none of them again. A walk stuck
+// in a folder listing that never returns
 // (a dead network mount) is left to itself: it owns its state, so neither a
 // new walk nor the window's end waits for it.
 
@@ -33,7 +35,8 @@ public:
 
     // Files found are added to `queue`, which must outlive every walk (one
     // left stuck keeps it to the process's end, but touches it no more).
-    explicit FolderExpansion(FileQueue& queue, Walker walk = WalkUnder);
+    // `changed` must not block; it may outlive the expansion on a walk left stuck.
+    explicit FolderExpansion(FileQueue& queue, Walker walk = WalkUnder, std::function<void()> changed = {});
     // Stops the walk and waits for its thread, at most kWalkStopBound.
     ~FolderExpansion();
     FolderExpansion(const FolderExpansion&) = delete;
@@ -54,6 +57,7 @@ private:
 
     FileQueue& queue_;
     Walker walk_;
+    std::function<void()> changed_;
     std::shared_ptr<State> state_;
     std::thread thread_;
 };

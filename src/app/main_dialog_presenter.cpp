@@ -8,7 +8,13 @@
 
 MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, FileQueue& queue, LocationOpener openLocation,
                                          FolderExpansion::Walker walk)
-    : window_(window), queue_(queue), openLocation_(std::move(openLocation)), expansion_(queue, std::move(walk)) {}
+    : window_(window),
+      queue_(queue),
+      openLocation_(std::move(openLocation)),
+      notice_(std::make_shared<UiNotice>([&window] { return window.PostNotice(); })),
+      expansion_(queue, std::move(walk), [notice = notice_] { notice->Give(); }) {}
+
+MainDialogPresenter::~MainDialogPresenter() { notice_->Close(); }
 
 void MainDialogPresenter::Start() {
     if (closing_) return;
@@ -21,16 +27,16 @@ void MainDialogPresenter::Start() {
         StartRunning();
     } else if (expansion_.Busy()) {
         runAsked_ = true;
-        waitingForWalk_ = true;  // the timer starts the worker once files are queued
+        waitingForWalk_ = true;  // the walk's notice starts the worker once files are queued
     }
 }
 
 // False when a worker already runs (one started some other way included).
 bool MainDialogPresenter::StartRunning() {
     if (g_hWorkerThread.IsActive()) return false;
-    // A worker that ended since the last tick: its files count before the next one resets them.
+    // A worker whose end is not taken up yet: its files count before the next one resets them.
     CollectWorker();
-    StartWorker(queue_);
+    StartWorker(queue_, {}, [notice = notice_] { notice->Give(); });
     workerStarted_ = true;
     return true;
 }
@@ -40,7 +46,9 @@ void MainDialogPresenter::Close() {
     runAsked_ = false;
     expansion_.Stop();
     StopWorker();
-    window_.EndModal();
+    // Whatever ends later is not the window's to tell.
+    notice_->Close();
+    window_.CloseWindow();
 }
 
 bool MainDialogPresenter::LeaveFileInHand() {
@@ -51,31 +59,34 @@ bool MainDialogPresenter::LeaveFileInHand() {
     return JoinWorker(kWorkerJoinBound);
 }
 
-void MainDialogPresenter::Tick() {
-    CountElapsedSecond();
+void MainDialogPresenter::Tick() { CountElapsedSecond(); }
+
+void MainDialogPresenter::OnNotice() {
+    notice_->Taken();
     WatchRun();
 }
 
 void MainDialogPresenter::WatchRun() {
     if (!runAsked_ || g_hWorkerThread.IsActive()) return;
     CollectWorker();
+    // The walk first: once it is seen done, every file it queued is counted.
+    const bool walking = expansion_.Busy();
     const int queued = static_cast<int>(queue_.Count());
     // The worker emptied the queue before a walk gave it more: the run goes on.
-    if (waitingForWalk_ && queued > 0) {
+    if ((waitingForWalk_ || walking) && queued > 0) {
         waitingForWalk_ = false;
         StartRunning();
         return;
     }
-    if (queued == 0 && expansion_.Busy()) {
+    if (queued == 0 && walking) {
         waitingForWalk_ = true;
         return;
     }
     // Ended: the queue emptied, or the worker was stopped with entries left.
     runAsked_ = false;
     waitingForWalk_ = false;
-    ShowRunEnd(queued);
-    if (const auto notice = RunEndNotice(tally_, queued, expansion_.Busy(), window_.IsActive()))
-        window_.Notify(*notice);
+    ShowRunEnd(queued, walking);
+    if (const auto notice = RunEndNotice(tally_, queued, walking, window_.IsActive())) window_.Notify(*notice);
 }
 
 void MainDialogPresenter::CollectWorker() {
@@ -86,8 +97,8 @@ void MainDialogPresenter::CollectWorker() {
 }
 
 // The line would otherwise still say the last file is in progress.
-void MainDialogPresenter::ShowRunEnd(int queued) {
-    if (queued != 0 || expansion_.Busy()) return;
+void MainDialogPresenter::ShowRunEnd(int queued, bool walking) {
+    if (queued != 0 || walking) return;
     const Text finished = RunFinishedText(tally_.files, tally_.seconds);
     g_staticElapsed.SetWindowText(ElapsedText(tally_.seconds));
     g_staticStatus.SetWindowText(finished);
@@ -139,10 +150,4 @@ void MainDialogPresenter::Run(ListCommand command, const ListTarget& target) {
 
 void MainDialogPresenter::Remove(const ListTarget& target) {
     if (target.id != 0) queue_.Remove(target.id);
-}
-
-ProgramEnd EndProgram(std::chrono::milliseconds bound) {
-    StopWorker();
-    if (JoinWorker(bound)) return {};
-    return {false, 1};
 }

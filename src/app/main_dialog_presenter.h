@@ -5,9 +5,12 @@
 //
 // Threads: every member runs on the UI thread. The worker is reached only
 // through batch/worker.h and the shared controls; the queue is the one given.
+// The worker and the folder walk tell of their changes through
+// MainDialogWindow::PostNotice, from their own threads, and the presenter
+// takes them up in OnNotice, on the UI thread.
 
-#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "app/list_menu.h"
 #include "app/pasted_files.h"
 #include "app/run_end.h"
+#include "app/ui_notice.h"
 #include "batch/worker.h"
 #include "controls/file_queue.h"
 #include "text/text.h"
@@ -23,8 +27,13 @@
 class MainDialogWindow {
 public:
     virtual ~MainDialogWindow() = default;
-    // Ends the modal dialog as Close does (IDCANCEL).
-    virtual void EndModal() = 0;
+    // Closes the window, and with it the window's event loop; whatever is
+    // open over it (a menu, a chooser) goes first.
+    virtual void CloseWindow() = 0;
+    // Called on any thread (the worker's, a walk's): posts to the UI thread,
+    // where the toolkit then calls MainDialogPresenter::OnNotice. False when
+    // it could not post.
+    virtual bool PostNotice() = 0;
     // Shows the window in front of the others, restored if minimised.
     virtual void BringToFront() = 0;
     // Whether the window is the one the user works in.
@@ -55,6 +64,10 @@ public:
     // presenter. `walk`: how folders are walked (tests give their own).
     MainDialogPresenter(MainDialogWindow& window, FileQueue& queue, LocationOpener openLocation,
                         FolderExpansion::Walker walk = WalkUnder);
+    // No notice reaches the window past this.
+    ~MainDialogPresenter();
+    MainDialogPresenter(const MainDialogPresenter&) = delete;
+    MainDialogPresenter& operator=(const MainDialogPresenter&) = delete;
 
     // What "파일 위치 열기" calls.
     void SetLocationOpener(LocationOpener opener) { openLocation_ = std::move(opener); }
@@ -63,20 +76,25 @@ public:
     // does nothing. While folders are walked the run goes on over their files
     // as they are queued.
     void Start();
-    // Close, and every other way to end the window (Esc, the window system's
-    // close, termination signals, the session's end): asks the worker and the
+    // Close, and every other way to end the window (Esc, Enter that no
+    // control takes, the window system's close, termination signals, the
+    // session's end): asks the worker and the
     // walk of folders to stop and returns at once, then ends the dialog. The
     // file in hand keeps its entry and leaves nothing behind.
     void Close();
     // The session may end right after its query is answered: stop and wait
     // (bounded) now. True when the worker has ended.
     bool LeaveFileInHand();
-    // The one-second timer: counts the run's seconds while one goes. At the
-    // end of a run that emptied the queue, the status line says so ("변환을
-    // 마쳤습니다: N개 파일, M초"), the elapsed label shows the run's seconds
-    // (0 for a run shorter than one), a screen reader is told, and a
-    // notification says so too when the window is not the active one.
+    // The one-second timer: counts the run's seconds while one goes.
     void Tick();
+    // What the worker's end and a walk's queued files or end come to, on the
+    // UI thread, as soon as they happen: files a walk queued after the worker
+    // emptied the queue start it again; at the end of a run that emptied the
+    // queue, the status line says so ("변환을 마쳤습니다: N개 파일, M초"), the
+    // elapsed label shows the run's seconds (0 for a run shorter than one), a
+    // screen reader is told, and a notification says so too when the window
+    // is not the active one.
+    void OnNotice();
 
     // Queues paths as a drop does: every path as it comes, duplicates and
     // paths already queued included, during a run too; trailing separators
@@ -102,7 +120,7 @@ private:
     bool StartRunning();
     // Adds an ended worker's files and seconds to the run's tally, once.
     void CollectWorker();
-    void ShowRunEnd(int queued);
+    void ShowRunEnd(int queued, bool walking);
 
     MainDialogWindow& window_;
     FileQueue& queue_;
@@ -114,19 +132,8 @@ private:
     bool waitingForWalk_ = false;  // the queue emptied while folders were walked
     bool closing_ = false;
     RunTally tally_;
+    // Shared with the worker and the walk, which may outlive the presenter.
+    std::shared_ptr<UiNotice> notice_;
     // Last: its walk ends before anything else here goes.
     FolderExpansion expansion_;
 };
-
-// The program's end, after the window has closed: the worker is asked to stop
-// once more (Enter ends the dialog without Close) and waited for at most
-// `bound`.
-struct ProgramEnd {
-    bool workerEnded = true;
-    // 0 when everything ended; 1 when the worker still ran at the bound, so
-    // the file in hand was left unfinished. The caller must then end the
-    // process at once: the shared controls' destructors must not run under a
-    // live worker.
-    int exitStatus = 0;
-};
-ProgramEnd EndProgram(std::chrono::milliseconds bound = kWorkerJoinBound);

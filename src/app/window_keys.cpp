@@ -1,6 +1,7 @@
 #include "app/window_keys.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -8,21 +9,23 @@ struct Binding {
     WindowKey key;
     bool ctrl;
     bool shift;
-    bool listOnly;
+    std::optional<KeyFocus> only;  // none: anywhere
     KeyAction action;
 };
 
 // The first binding of an action is the one menus show.
-constexpr std::array<Binding, 8> kBindings{{
-    {WindowKey::O, true, false, false, KeyAction::AddFiles},
-    {WindowKey::O, true, true, false, KeyAction::AddFolder},
-    {WindowKey::V, true, false, false, KeyAction::Paste},
-    {WindowKey::Insert, false, true, false, KeyAction::Paste},
-    {WindowKey::Delete, false, false, true, KeyAction::RemoveFocused},
-    {WindowKey::F10, false, true, true, KeyAction::OpenListMenu},
-    {WindowKey::Menu, false, false, true, KeyAction::OpenListMenu},
+constexpr std::array<Binding, 9> kBindings{{
+    {WindowKey::O, true, false, std::nullopt, KeyAction::AddFiles},
+    {WindowKey::O, true, true, std::nullopt, KeyAction::AddFolder},
+    {WindowKey::V, true, false, std::nullopt, KeyAction::Paste},
+    {WindowKey::Insert, false, true, std::nullopt, KeyAction::Paste},
+    {WindowKey::Delete, false, false, KeyFocus::List, KeyAction::RemoveFocused},
+    {WindowKey::F10, false, true, KeyFocus::List, KeyAction::OpenListMenu},
+    {WindowKey::Menu, false, false, KeyFocus::List, KeyAction::OpenListMenu},
     // Enter in the list used to press Close, ending the program: it now stays.
-    {WindowKey::Enter, false, false, true, KeyAction::Nothing},
+    {WindowKey::Enter, false, false, KeyFocus::List, KeyAction::Nothing},
+    // Close's meaning, wherever the toolkit would otherwise end the window by itself.
+    {WindowKey::Enter, false, false, KeyFocus::Window, KeyAction::Close},
 }};
 
 const char* KeyName(WindowKey key) {
@@ -45,7 +48,7 @@ std::optional<KeyAction> ActionForKey(const KeyPress& press, KeyFocus focus) {
     if (press.alt) return std::nullopt;
     for (const Binding& binding : kBindings) {
         if (binding.key != press.key || binding.ctrl != press.ctrl || binding.shift != press.shift) continue;
-        if (binding.listOnly && focus != KeyFocus::List) return std::nullopt;
+        if (binding.only && *binding.only != focus) continue;
         return binding.action;
     }
     return std::nullopt;

@@ -10,9 +10,11 @@
 //   Shift+F10,
 //   Menu            the list's menu at the focused entry       in the list
 //   Enter           nothing: the queue stays, the window stays in the list
+//   Enter           Close, as its button does, through the window's
+//                   one way to close                where no control takes it
 //
-// Any other key, Enter outside the list included, is the toolkit's as ever
-// (Enter presses the default button, Esc is Close, Tab moves the focus).
+// Any other key, Enter on a button included, is the toolkit's as ever (Enter
+// and Space press the focused button, Esc is Close, Tab moves the focus).
 
 #include <optional>
 
@@ -27,10 +29,12 @@ struct KeyPress {
     bool alt = false;
 };
 
-enum class KeyAction { AddFiles, AddFolder, Paste, RemoveFocused, OpenListMenu, Nothing };
+enum class KeyAction { AddFiles, AddFolder, Paste, RemoveFocused, OpenListMenu, Close, Nothing };
 
-// Whether the list has the keyboard focus.
-enum class KeyFocus { List, Elsewhere };
+// Where the key was pressed: in the list, on another control (a button), or
+// at the window itself, which no control took it from (Qt: the dialog's own
+// key handler; Win32: Enter with no default button, the dialog's IDOK).
+enum class KeyFocus { List, Elsewhere, Window };
 
 // The action `press` stands for where the focus is; none leaves the key to
 // the toolkit.

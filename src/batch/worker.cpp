@@ -192,20 +192,23 @@ unsigned WorkerThreadProc(std::stop_token stop, FileQueue& queue, const WorkerSe
     return 0;
 }
 
-bool WorkerHandle::Start(FileQueue& queue, const WorkerSettings& settings) {
+bool WorkerHandle::Start(FileQueue& queue, const WorkerSettings& settings, WorkerEnded ended) {
     std::lock_guard lock(mutex_);
     if (active_) return false;
     if (thread_.joinable()) thread_.join();  // ended already: returns at once
     active_ = true;
     queue_ = &queue;
-    thread_ = std::jthread([this, &queue, settings](std::stop_token stop) {
+    thread_ = std::jthread([this, &queue, settings, ended = std::move(ended)](std::stop_token stop) {
         if (!RunThreadGuarded([&] { WorkerThreadProc(stop, queue, settings); })) {
             g_runProgress.Set({});
             g_bRunning = 0;
         }
-        std::lock_guard done(mutex_);
-        active_ = false;
-        finished_.notify_all();
+        {
+            std::lock_guard done(mutex_);
+            active_ = false;
+            finished_.notify_all();
+        }
+        if (ended) ended();
     });
     return true;
 }
@@ -229,7 +232,9 @@ bool WorkerHandle::IsActive() const {
     return active_;
 }
 
-void StartWorker(FileQueue& queue, const WorkerSettings& settings) { g_hWorkerThread.Start(queue, settings); }
+void StartWorker(FileQueue& queue, const WorkerSettings& settings, WorkerEnded ended) {
+    g_hWorkerThread.Start(queue, settings, std::move(ended));
+}
 
 void StopWorker() { g_hWorkerThread.RequestStop(); }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -44,12 +45,16 @@ struct WorkerSettings {
     RetryClock* clock = nullptr;  // the steady clock when null; must outlive the run
 };
 
+// Called on the worker's thread once it has ended (IsActive is false by
+// then), however it ended; must not block.
+using WorkerEnded = std::function<void()>;
+
 // The slot of the one worker thread.
 class WorkerHandle {
 public:
     // False when a worker is still running: there is only ever one. `queue`
     // must outlive the worker.
-    bool Start(FileQueue& queue, const WorkerSettings& settings);
+    bool Start(FileQueue& queue, const WorkerSettings& settings, WorkerEnded ended = {});
     void RequestStop();
     // Waits at most `bound` for the worker to end; true when none is running.
     bool Join(std::chrono::milliseconds bound);
@@ -70,7 +75,7 @@ extern WorkerHandle g_hWorkerThread;
 unsigned WorkerThreadProc(std::stop_token stop, FileQueue& queue, const WorkerSettings& settings);
 
 // A second Start while a worker runs does nothing. `queue` must outlive the worker.
-void StartWorker(FileQueue& queue, const WorkerSettings& settings = {});
+void StartWorker(FileQueue& queue, const WorkerSettings& settings = {}, WorkerEnded ended = {});
 // Asks the worker to stop and returns at once. It stops at the next block
 // boundary or at once in a retry pause; the file in hand then keeps its entry
 // and leaves nothing behind.

@@ -15,6 +15,7 @@
 #include "app/run_end.h"
 #include "app/window_texts.h"
 #include "controls/shared_controls.h"
+#include "posted_notices.h"
 #include "support/os_helpers.h"
 #include "support/sandbox.h"
 #include "support/shared_state.h"
@@ -30,13 +31,15 @@ constexpr const char* kPendingName = ".z8x-0123456789abcdef.part";
 
 class QuietWindow final : public MainDialogWindow {
 public:
-    void EndModal() override { ++ended; }
+    void CloseWindow() override { ++ended; }
+    bool PostNotice() override { return posted.Post(); }
     void BringToFront() override {}
     bool IsActive() const override { return active; }
     void Notify(const Text& text) override { notices.push_back(text); }
     int ended = 0;
     bool active = true;
     std::vector<Text> notices;
+    PostedNotices posted;
 };
 
 class Folders : public testing_support::WorkerStateTest {
@@ -171,12 +174,12 @@ TEST_F(Folders, StartWhileAFolderIsWalkedRunsOverItsFilesAndTheEndIsToldElsewher
     MainDialogPresenter presenter(window_, g_listFiles.Queue(), nullptr, GatedWalk{&open});
     presenter.Queue({top.native()});
     presenter.Start();  // nothing is queued yet
-    presenter.Tick();
+    window_.posted.DeliverTo(presenter);
     EXPECT_FALSE(g_hWorkerThread.IsActive());
     window_.active = false;
     open = true;
     ASSERT_TRUE(WaitUntil([&] {
-        presenter.Tick();
+        window_.posted.DeliverTo(presenter);
         return window_.notices.size() == 1;
     }));
     EXPECT_TRUE(fs::exists(top / "a.txt.z8x"));
@@ -187,7 +190,7 @@ TEST_F(Folders, StartWhileAFolderIsWalkedRunsOverItsFilesAndTheEndIsToldElsewher
     const Text prefix = RunFinishedText(2, 0).substr(0, RunFinishedText(2, 0).size() - TextFromUtf8("0초").size());
     EXPECT_EQ(notice.rfind(prefix, 0), 0u) << fs::path(notice).string();
     // Told once.
-    presenter.Tick();
+    presenter.OnNotice();
     EXPECT_EQ(window_.notices.size(), 1u);
 }
 
@@ -197,7 +200,7 @@ TEST_F(Folders, TheEndOfARunSeenInTheWindowIsNotToldAgain) {
     presenter.Queue({(box_ / "a.txt").native()});
     presenter.Start();
     ASSERT_TRUE(JoinWorker(10s));
-    presenter.Tick();
+    EXPECT_TRUE(window_.posted.DeliverTo(presenter));  // the worker's end
     EXPECT_TRUE(window_.notices.empty());
 }
 
@@ -211,17 +214,17 @@ TEST_F(Folders, AWorkerStoppedWithEntriesLeftIsNotStartedAgainNorTold) {
         WaitUntil([] { return g_staticStatus.GetWindowText().find(TextFromUtf8("missing.txt")) != Text::npos; }));
     StopWorker();
     ASSERT_TRUE(JoinWorker(10s));
-    presenter.Tick();
-    presenter.Tick();
+    EXPECT_TRUE(window_.posted.DeliverTo(presenter));
+    EXPECT_FALSE(window_.posted.DeliverTo(presenter));  // not started again
     EXPECT_FALSE(g_hWorkerThread.IsActive());
     EXPECT_TRUE(window_.notices.empty());
     // Not finished: the line does not say so.
     EXPECT_NE(g_staticStatus.GetWindowText().find(TextFromUtf8("missing.txt")), Text::npos);
 }
 
-// Start again before the timer saw the last run end: the notification counts
-// the files of both workers.
-TEST_F(Folders, AStartWithinASecondOfARunsEndKeepsItsFilesInTheCount) {
+// Start again before the last worker's end was taken up: the notification
+// counts the files of both workers.
+TEST_F(Folders, AStartBeforeARunsEndIsTakenUpKeepsItsFilesInTheCount) {
     Write(box_ / "a.txt");
     Write(box_ / "b.txt");
     window_.active = false;
@@ -232,7 +235,7 @@ TEST_F(Folders, AStartWithinASecondOfARunsEndKeepsItsFilesInTheCount) {
     presenter.Queue({(box_ / "b.txt").native()});
     presenter.Start();
     ASSERT_TRUE(JoinWorker(10s));
-    presenter.Tick();
+    EXPECT_TRUE(window_.posted.DeliverTo(presenter));
     ASSERT_EQ(window_.notices.size(), 1u);
     const Text& notice = window_.notices.front();
     const Text prefix = RunFinishedText(2, 0).substr(0, RunFinishedText(2, 0).size() - TextFromUtf8("0초").size());

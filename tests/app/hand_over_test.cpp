@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/hand_over.h"
+#include "app/hand_over_receiver.h"
 
 namespace {
 
@@ -136,6 +138,123 @@ TEST(HandOver, TheFailureMessageNamesEveryFile) {
     EXPECT_EQ(HandOverFailureMessage({L"C:\\\xD55C\xD800.txt"}),
               "Z8X33: the window already open did not take these files:\n  C:\\\xED\x95\x9C\xEF\xBF\xBD.txt\n");
 #endif
+}
+
+// What a receiver gave to the queue.
+struct Queued {
+    std::vector<Text> paths;
+    bool start = false;
+    friend bool operator==(const Queued&, const Queued&) = default;
+};
+
+class Receiving : public ::testing::Test {
+protected:
+    std::vector<Queued> queued_;
+    HandOverReceiver receiver_{[this](const std::vector<Text>& paths, bool start) {
+        queued_.push_back({paths, start});
+    }};
+};
+
+// Answered at the last frame, queued only once the start heard the answer.
+TEST_F(Receiving, TheLastFrameIsAnsweredAndItsFilesQueuedOnlyOnceTheAnswerIsHeard) {
+    const auto frames = HandOverFrames(ManyPaths(2 * kMaxFramePaths + 1), 3, true);
+    ASSERT_EQ(frames.size(), 3u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        auto decoded = DecodeHandOverFrame(frames[i]);
+        ASSERT_TRUE(decoded);
+        const auto reply = receiver_.Take(std::move(decoded->frame));
+        EXPECT_EQ(reply, i + 1 == frames.size() ? HandOverReceiver::Reply::Answer : HandOverReceiver::Reply::More);
+    }
+    EXPECT_TRUE(receiver_.Answered());
+    EXPECT_TRUE(queued_.empty());
+    receiver_.Heard();
+    EXPECT_EQ(queued_, (std::vector<Queued>{{ManyPaths(2 * kMaxFramePaths + 1), true}}));
+    EXPECT_FALSE(receiver_.Answered());
+    receiver_.Heard();  // once
+    EXPECT_EQ(queued_.size(), 1u);
+}
+
+// A socket delivers a start's frames in pieces of any size.
+TEST_F(Receiving, AStreamCutAnywhereIsAnsweredAtItsLastByte) {
+    std::string stream;
+    for (const std::string& frame : HandOverFrames(ManyPaths(kMaxFramePaths + 5))) stream += frame;
+    stream += HandOverFrames({}).front();  // sent by nobody: the answer comes before it
+    const std::size_t answerAt = stream.size() - HandOverFrames({}).front().size();
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, stream.size()}) {
+        SCOPED_TRACE(piece);
+        HandOverReceiver receiver([this](const std::vector<Text>& paths, bool start) {
+            queued_.push_back({paths, start});
+        });
+        std::size_t answered = 0;
+        for (std::size_t at = 0; at < stream.size() && answered == 0; at += piece) {
+            const auto reply = receiver.TakeBytes(std::string_view(stream).substr(at, piece));
+            ASSERT_NE(reply, HandOverReceiver::Reply::Refuse);
+            if (reply == HandOverReceiver::Reply::Answer) answered = std::min(at + piece, stream.size());
+        }
+        EXPECT_GE(answered, answerAt);
+        EXPECT_LT(answered, answerAt + piece);
+        receiver.Heard();
+        EXPECT_EQ(queued_, (std::vector<Queued>{{ManyPaths(kMaxFramePaths + 5), false}}));
+        queued_.clear();
+    }
+}
+
+TEST_F(Receiving, BytesThatAreNoFrameAreRefusedAndNothingOfThemIsQueued) {
+    const auto frames = HandOverFrames(ManyPaths(kMaxFramePaths + 1));
+    ASSERT_EQ(receiver_.TakeBytes(frames.front()), HandOverReceiver::Reply::More);
+    EXPECT_EQ(receiver_.TakeBytes("GET / HTTP/1.1\r\n"), HandOverReceiver::Reply::Refuse);
+    // What came before is gone with it: the rest alone is no whole hand-over.
+    EXPECT_EQ(receiver_.TakeBytes(frames.back()), HandOverReceiver::Reply::Answer);
+    receiver_.Heard();
+    EXPECT_EQ(queued_, (std::vector<Queued>{{{ManyPaths(kMaxFramePaths + 1).back()}, false}}));
+}
+
+// A start that gave up mid-way loses its frames; one answered before it is
+// still queued, as its start heard the answer.
+TEST_F(Receiving, AStartThatGaveUpLosesItsFramesButAnAnsweredOneIsQueued) {
+    auto answered = DecodeHandOverFrame(HandOverFrames({Text(OddPaths().front())}, 1).front());
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(receiver_.Take(std::move(answered->frame)), HandOverReceiver::Reply::Answer);
+    const auto unfinished = HandOverFrames(ManyPaths(kMaxFramePaths + 1), 2);
+    auto first = DecodeHandOverFrame(unfinished.front());
+    ASSERT_TRUE(first);
+    ASSERT_EQ(receiver_.Take(std::move(first->frame)), HandOverReceiver::Reply::More);
+    receiver_.Forget();
+    receiver_.Heard();
+    EXPECT_EQ(queued_, (std::vector<Queued>{{{OddPaths().front()}, false}}));
+    // The next start's files arrive alone.
+    for (const std::string& frame : HandOverFrames(OddPaths(), 3)) {
+        auto decoded = DecodeHandOverFrame(frame);
+        ASSERT_TRUE(decoded);
+        receiver_.Take(std::move(decoded->frame));
+    }
+    receiver_.Heard();
+    EXPECT_EQ(queued_, (std::vector<Queued>{{{OddPaths().front()}, false}, {OddPaths(), false}}));
+}
+
+// One patience for every later start, on both systems: the window answers
+// only while the start still waits, with time for the answer to travel.
+TEST(HandOverPatience, TheWindowAnswersOnlyWhileTheStartStillWaits) {
+    constexpr std::uint64_t kSent = 1'000'000;
+    const std::uint64_t deadline = HandOverDeadline(kSent);
+    EXPECT_EQ(deadline - kSent, static_cast<std::uint64_t>(kHandOverPatience.count()));
+    const struct {
+        const char* name;
+        std::uint64_t deadline;
+        std::uint64_t now;
+        bool inTime;
+    } kCases[] = {
+        {"at once", deadline, kSent, true},
+        {"well within", deadline, deadline - 501, true},
+        {"too close to the end", deadline, deadline - 500, false},
+        {"at the end", deadline, deadline, false},
+        {"past it", deadline, deadline + 1, false},
+        {"no deadline", 0, kSent, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AnswerInTime(c.deadline, c.now), c.inTime);
+    }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(WindowKeys, EachKeyDoesItsOneThingWhereItCounts) {
         KeyFocus focus;
         std::optional<KeyAction> action;
     };
-    const std::array<Case, 20> cases{{
+    const std::array<Case, 25> cases{{
         {"Ctrl+O on a button", {K::O, true}, KeyFocus::Elsewhere, A::AddFiles},
         {"Ctrl+O in the list", {K::O, true}, KeyFocus::List, A::AddFiles},
         {"Ctrl+Shift+O", {K::O, true, true}, KeyFocus::Elsewhere, A::AddFolder},
@@ -49,6 +49,12 @@ TEST(WindowKeys, EachKeyDoesItsOneThingWhereItCounts) {
         {"Enter in the list", {K::Enter}, KeyFocus::List, A::Nothing},
         {"Enter on a button", {K::Enter}, KeyFocus::Elsewhere, std::nullopt},  // the default button's
         {"Ctrl+Enter in the list", {K::Enter, true}, KeyFocus::List, std::nullopt},
+        // No control took it: Close, by the one way the window closes.
+        {"Enter at the window", {K::Enter}, KeyFocus::Window, A::Close},
+        {"Shift+Enter at the window", {K::Enter, false, true}, KeyFocus::Window, std::nullopt},
+        {"Ctrl+O at the window", {K::O, true}, KeyFocus::Window, A::AddFiles},
+        {"Ctrl+V at the window", {K::V, true}, KeyFocus::Window, A::Paste},
+        {"Delete at the window", {K::Delete}, KeyFocus::Window, std::nullopt},
         {"another key", {K::Other, true}, KeyFocus::List, std::nullopt},
     }};
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ std::string DropFiles(const std::vector<std::u16string>& names) {
 // A window whose chooser and clipboard give what the test put there.
 class NoWindow final : public MainDialogWindow {
 public:
-    void EndModal() override {}
+    void CloseWindow() override {}
+    bool PostNotice() override { return false; }
     void BringToFront() override {}
     bool IsActive() const override { return true; }
     void Notify(const Text&) override {}

@@ -1,15 +1,11 @@
 // The main window's behaviour without a toolkit: what Start, Close, the timer,
-// drops and a later start's hand-over do, the form queued paths take, and the
-// program's end.
+// drops and a later start's hand-over do, and the form queued paths take.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/elapsed_clock.h"
@@ -19,6 +15,7 @@
 #include "batch/scramble_file.h"
 #include "codec/scramble.h"
 #include "controls/shared_controls.h"
+#include "posted_notices.h"
 #include "support/sandbox.h"
 #include "support/shared_state.h"
 #include "support/wait_until.h"
@@ -38,7 +35,8 @@ public:
         int queued;
         friend bool operator==(const Call&, const Call&) = default;
     };
-    void EndModal() override { calls.push_back({"end", g_listFiles.GetCount()}); }
+    void CloseWindow() override { calls.push_back({"end", g_listFiles.GetCount()}); }
+    bool PostNotice() override { return posted.Post(); }
     void BringToFront() override { calls.push_back({"front", g_listFiles.GetCount()}); }
     bool IsActive() const override { return active; }
     void Notify(const Text& text) override { notices.push_back(text); }
@@ -47,6 +45,7 @@ public:
     bool active = true;
     std::vector<Text> notices;
     std::vector<Text> announced;
+    PostedNotices posted;
 };
 
 void PrintTo(const RecordingWindow::Call& c, std::ostream* os) { *os << c.what << '@' << c.queued; }
@@ -172,15 +171,47 @@ TEST_F(Presenter, TheEndOfARunIsShownWithItsOwnSecondsAndTold) {
     presenter_.Queue({file.native()});
     presenter_.Start();
     ASSERT_TRUE(JoinWorker(10s));
-    EXPECT_EQ(g_staticStatus.GetWindowText(), StatusText(file));
+    // The tick counts seconds only: the worker's end comes as a notice.
     presenter_.Tick();
+    EXPECT_EQ(g_staticStatus.GetWindowText(), StatusText(file));
+    ASSERT_TRUE(window_.posted.DeliverTo(presenter_));
     EXPECT_EQ(g_staticStatus.GetWindowText(), RunFinishedText(1, 0));
     EXPECT_EQ(g_staticStatus.GetWindowText(), TextFromUtf8("변환을 마쳤습니다: 1개 파일, 0초"));
     EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8("진행시간 : 0초"));
     EXPECT_EQ(window_.announced, std::vector<Text>{RunFinishedText(1, 0)});
     EXPECT_TRUE(window_.notices.empty());  // the window is the active one: it shows the end itself
-    presenter_.Tick();
+    presenter_.OnNotice();
     EXPECT_EQ(window_.announced.size(), 1u);
+}
+
+// Once closed, the window hears nothing more of the worker: it may outlive it.
+TEST_F(Presenter, AfterCloseTheWorkersEndPostsNothing) {
+    ASSERT_TRUE(StartedOn(LargeFile("large.bin")));
+    presenter_.Close();
+    ASSERT_TRUE(JoinWorker(kWorkerJoinBound));
+    EXPECT_FALSE(window_.posted.DeliverTo(presenter_));
+}
+
+TEST(UiNotice, PostsOnceUntilTakenAndNothingOnceClosed) {
+    int posts = 0;
+    bool posted = false;  // what the toolkit's post says
+    UiNotice notice([&] {
+        ++posts;
+        return posted;
+    });
+    notice.Give();
+    EXPECT_EQ(posts, 1);
+    posted = true;  // a post that failed is tried again
+    notice.Give();
+    notice.Give();
+    EXPECT_EQ(posts, 2);
+    notice.Taken();
+    notice.Give();
+    EXPECT_EQ(posts, 3);
+    notice.Taken();
+    notice.Close();
+    notice.Give();
+    EXPECT_EQ(posts, 3);
 }
 
 TEST_F(Presenter, StartWithAnEmptyListChangesNothing) {
@@ -190,62 +221,6 @@ TEST_F(Presenter, StartWithAnEmptyListChangesNothing) {
     EXPECT_EQ(g_bRunning.load(), 0);
     EXPECT_EQ(g_nElapsedSeconds.load(), 7);
     EXPECT_EQ(g_staticElapsed.GetWindowText(), TextFromUtf8(kElapsedInitialUtf8));
-}
-
-// Holds the worker in its pass where it moves the bar past the first block,
-// until released: the test, not the file's size or the machine's speed,
-// decides how long the worker stays on its file.
-class WorkerHeldOnItsFile {
-public:
-    WorkerHeldOnItsFile() {
-        g_progressFile.Bind([this] {
-            if (std::this_thread::get_id() == tester_ || g_progressFile.GetState().pos < 1) return;
-            std::unique_lock lock(mutex_);
-            held_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
-        });
-    }
-    ~WorkerHeldOnItsFile() {
-        Release();
-        g_progressFile.Unbind();
-    }
-    WorkerHeldOnItsFile(const WorkerHeldOnItsFile&) = delete;
-    WorkerHeldOnItsFile& operator=(const WorkerHeldOnItsFile&) = delete;
-
-    bool WaitUntilHeld() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 30s, [this] { return held_; });
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    const std::thread::id tester_ = std::this_thread::get_id();
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool held_ = false;
-    bool released_ = false;
-};
-
-TEST_F(Presenter, TheProgramEndsWithStatusZeroOnlyWhenTheWorkerHasEnded) {
-    EXPECT_TRUE(EndProgram(0ms).workerEnded);
-    EXPECT_EQ(EndProgram(0ms).exitStatus, 0);
-
-    WorkerHeldOnItsFile worker;
-    ASSERT_TRUE(StartedOn(LargeFile("large.bin")));
-    ASSERT_TRUE(worker.WaitUntilHeld());
-    const ProgramEnd early = EndProgram(0ms);  // asked to stop, but still on its file
-    EXPECT_FALSE(early.workerEnded);
-    EXPECT_EQ(early.exitStatus, 1);
-    worker.Release();
-    const ProgramEnd late = EndProgram(kWorkerJoinBound);
-    EXPECT_TRUE(late.workerEnded);
-    EXPECT_EQ(late.exitStatus, 0);
-    EXPECT_EQ(ListFolder(box_.root()), std::vector<std::string>{"large.bin"});
 }
 
 }  // namespace

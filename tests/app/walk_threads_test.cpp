@@ -32,7 +32,8 @@ using testing_support::WaitUntil;
 
 class QuietWindow final : public MainDialogWindow {
 public:
-    void EndModal() override {}
+    void CloseWindow() override {}
+    bool PostNotice() override { return false; }
     void BringToFront() override {}
     bool IsActive() const override { return true; }
     void Notify(const Text&) override {}

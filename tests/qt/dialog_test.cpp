@@ -281,6 +281,18 @@ TEST_F(DialogTest, EnterInTheListKeepsTheWindowAndItsQueue) {
     EXPECT_FALSE(dlg_->isVisible());
 }
 
+// Enter that reaches the window itself is Close, through the presenter: the
+// run it had started is asked to stop.
+TEST_F(DialogTest, EnterThatNoControlTakesIsClose) {
+    ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "missing.txt"})));  // fails, so the run lasts
+    QTest::mouseClick(StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([] { return g_hWorkerThread.IsActive(); }));
+    QTest::keyClick(dlg_.get(), Qt::Key_Return);
+    EXPECT_FALSE(dlg_->isVisible());
+    EXPECT_EQ(dlg_->result(), QDialog::Rejected);
+    EXPECT_TRUE(JoinWorker(kWorkerJoinBound));  // asked to stop, it would otherwise retry for ever
+}
+
 TEST_F(DialogTest, TheWindowSystemsCloseRequestIsClose) {
     dlg_->close();
     EXPECT_FALSE(dlg_->isVisible());

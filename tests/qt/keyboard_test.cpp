@@ -285,14 +285,13 @@ TEST_F(KeyboardTest, AFocusedFailingEntrySaysWhyOnTheStatusLine) {
 // The run's end replaces "…파일 진행중" on the status line (heard over AT-SPI:
 // tests/qt/keyboard_atspi.py), started from the keyboard.
 TEST_F(KeyboardTest, TheRunsEndShowsOnTheStatusLine) {
+    Timer()->stop();  // the worker's end reaches the window as a notice, not a tick
     WriteFile(box_ / "a.txt", PatternBytes(10));
     ASSERT_TRUE(DropOnDialog(UrlsOf({box_ / "a.txt"})));
     QTest::keyClick(CloseButton(), Qt::Key_Tab);
     QTest::keyClick(List(), Qt::Key_Tab);
     ASSERT_EQ(dlg_->focusWidget(), StartButton());
     QTest::keyClick(StartButton(), Qt::Key_Space);
-    ASSERT_TRUE(PumpUntil([] { return g_listFiles.GetCount() == 0 && !g_hWorkerThread.IsActive(); }));
-    dlg_->OnTimer(CZ8X33Dlg::kTimerId);  // the timer sees the end
     ASSERT_TRUE(PumpUntil([&] { return Status()->text().startsWith(Utf8("변환을 마쳤습니다")); }));
     EXPECT_EQ(Status()->text(), Utf8("변환을 마쳤습니다: 1개 파일, 0초"));
     EXPECT_EQ(Elapsed()->text(), Utf8("진행시간 : 0초"));

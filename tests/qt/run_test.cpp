@@ -80,6 +80,9 @@ TEST_F(RunTest, ARunScramblesAndRestoresTheQueuedFilesWithStatusAndBar) {
     // One file after the other, in the list's order, each shown as "<path>파일 진행중".
     // Bursts coalesce, so a file done in a moment may never be drawn; the big one is.
     statuses.removeAll(Utf8("진행상태"));
+    // The run's end follows the worker's at once.
+    const QString finished = Utf8("변환을 마쳤습니다: 3개 파일, ");
+    statuses.removeIf([&](const QString& seen) { return seen.startsWith(finished); });
     const QStringList order{Q(box_ / "a.txt") + Utf8("파일 진행중"), Q(box_ / "big.bin") + Utf8("파일 진행중"),
                             Q(box_ / "x.txt.z8x") + Utf8("파일 진행중")};
     qsizetype last = -1;
@@ -89,7 +92,7 @@ TEST_F(RunTest, ARunScramblesAndRestoresTheQueuedFilesWithStatusAndBar) {
         last = at;
     }
     EXPECT_TRUE(statuses.contains(order[1]));
-    EXPECT_EQ(Status()->text(), Q(box_ / "x.txt.z8x") + Utf8("파일 진행중"));  // the last one stays
+    ASSERT_TRUE(PumpUntil([&] { return Status()->text().startsWith(finished); }));
     // The bar went over the big file's three blocks and back to 0.
     EXPECT_TRUE(maxima.count(3)) << "the range was never the big file's block count";
     bool moved = false;

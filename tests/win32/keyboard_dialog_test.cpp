@@ -328,9 +328,23 @@ TEST_F(KeyboardDialog, EnterInTheListKeepsTheWindowAndItsQueue) {
     EXPECT_EQ(dlg_->GetResult(), IDCANCEL);
 }
 
+// Enter with no default button reaches the dialog as IDOK: it closes the
+// window as Close does, through the presenter, which stops the worker.
+TEST_F(KeyboardDialog, EnterThatNoControlTakesIsClose) {
+    Drop({box_ / L"missing.txt"});  // fails, so the run lasts
+    ::SendMessageW(Item(IDC_START), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_hWorkerThread.IsActive(); }));
+    ::SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil(hwnd_, [&] { return !::IsWindow(hwnd_); }));
+    EXPECT_EQ(dlg_->GetResult(), IDCANCEL);
+    EXPECT_TRUE(JoinWorker(kWorkerJoinBound));  // asked to stop, it would otherwise retry for ever
+    EXPECT_EQ(g_listFiles.GetCount(), 1);
+}
+
 // The run's end replaces "…파일 진행중" on the status line, and a screen
 // reader hears of the new name.
 TEST_F(KeyboardDialog, TheRunsEndShowsOnTheStatusLineAndIsHeard) {
+    ASSERT_TRUE(::KillTimer(hwnd_, kElapsedTimerId));  // the worker's end reaches the window as a notice, not a tick
     const fs::path file = box_ / L"a.txt";
     WriteFile(file, PatternBytes(10));
     Drop({file});
@@ -339,9 +353,6 @@ TEST_F(KeyboardDialog, TheRunsEndShowsOnTheStatusLineAndIsHeard) {
     Focus(Item(IDC_START));
     Press(Item(IDC_START), VK_SPACE);
     ::PostMessageW(Item(IDC_START), WM_KEYUP, VK_SPACE, 0);  // a button clicks when Space comes up
-    ASSERT_TRUE(PumpUntil(hwnd_, [] { return g_listFiles.GetCount() == 0 && !g_hWorkerThread.IsActive(); }));
-    EXPECT_EQ(WindowText(Item(IDC_STATUS)), StatusText(file));
-    ::SendMessageW(hwnd_, WM_TIMER, kElapsedTimerId, 0);  // the tick that sees the end
     ASSERT_TRUE(PumpUntil(hwnd_, [&] { return WindowText(Item(IDC_STATUS)).starts_with(L"변환을 마쳤습니다"); }));
     EXPECT_EQ(WindowText(Item(IDC_STATUS)), L"변환을 마쳤습니다: 1개 파일, 0초");
     EXPECT_EQ(WindowText(Item(IDC_ELAPSED)), L"진행시간 : 0초");

@@ -195,8 +195,9 @@ TEST_F(MainDialog, StartScramblesTheQueuedFilesBesideThem) {
     }
     EXPECT_EQ(g_bRunning.load(), 0);
     EXPECT_TRUE(ListBoxItems(Item(IDC_FILE_LIST)).empty());
-    // The last file stays on the label; the bar is back at its start.
-    EXPECT_EQ(WindowText(Item(IDC_STATUS)), StatusText(box_ / L"빈 파일"));
+    // The run's end takes the label as soon as the worker ends; the bar is back at its start.
+    EXPECT_TRUE(
+        PumpUntil(hwnd_, [&] { return WindowText(Item(IDC_STATUS)).starts_with(L"변환을 마쳤습니다: 3개 파일, "); }));
     EXPECT_EQ(::SendMessageW(Item(IDC_PROGRESS), PBM_GETPOS, 0, 0), 0);
 }
 

@@ -65,7 +65,8 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         case KeyAction::Nothing: break;
         case KeyAction::AddFiles:
         case KeyAction::AddFolder:
-        case KeyAction::Paste: emit windowKeyPressed(*action); break;
+        case KeyAction::Paste:
+        case KeyAction::Close: emit windowKeyPressed(*action); break;
     }
 }
 

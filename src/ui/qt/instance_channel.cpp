@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +16,8 @@ namespace {
 // waiting (and told its user so) never has its files queued later.
 constexpr char kTaken = '\x06';
 constexpr char kHeard = '\x07';
-// Waits of the second start; the first answers at once unless it hangs.
-constexpr int kConnectMs = 1000;
-constexpr int kAnswerMs = 5000;
+// Each wait of the later start; the window answers at once unless it hangs.
+constexpr int kWaitMs = static_cast<int>(kHandOverPatience.count());
 
 QString LockPathFor(const QString& socketPath) { return socketPath + QStringLiteral(".lock"); }
 
@@ -27,13 +25,6 @@ QString LockPathFor(const QString& socketPath) { return socketPath + QStringLite
 bool NobodyListens(QLocalSocket::LocalSocketError error) {
     return error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError;
 }
-
-// One connection's frames, gathered until the last.
-struct Reception {
-    std::string received;
-    HandOverAssembler assembler;
-    std::optional<HandOverAssembler::HandedOver> taken;  // answered; queued once the start has heard it
-};
 
 }  // namespace
 
@@ -56,7 +47,7 @@ HandOverResult InstanceChannel::HandOver(const std::vector<Text>& paths, bool st
     if (socketPath_.isEmpty()) return HandOverResult::NobodyThere;
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kConnectMs)) {
+    if (!socket.waitForConnected(kWaitMs)) {
         return NobodyListens(socket.error()) ? HandOverResult::NobodyThere : HandOverResult::NoAnswer;
     }
     // A window that closes the connection before it answered is ending (its
@@ -68,15 +59,15 @@ HandOverResult InstanceChannel::HandOver(const std::vector<Text>& paths, bool st
         socket.write(frame.data(), static_cast<qint64>(frame.size()));
         // A frame at a time: a window that reads nothing fills the socket and is given up on.
         while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(kAnswerMs)) return gaveUp();
+            if (!socket.waitForBytesWritten(kWaitMs)) return gaveUp();
         }
     }
     while (socket.bytesAvailable() == 0) {
-        if (!socket.waitForReadyRead(kAnswerMs)) return gaveUp();
+        if (!socket.waitForReadyRead(kWaitMs)) return gaveUp();
     }
     if (socket.read(1) != QByteArray(1, kTaken)) return HandOverResult::NoAnswer;
     socket.write(QByteArray(1, kHeard));
-    if (!socket.waitForBytesWritten(kAnswerMs)) return HandOverResult::NoAnswer;
+    if (!socket.waitForBytesWritten(kWaitMs)) return HandOverResult::NoAnswer;
     return HandOverResult::Taken;
 }
 
@@ -118,33 +109,24 @@ void InstanceChannel::OnNewConnection() {
             raw->abort();
             continue;
         }
-        auto reception = std::make_shared<Reception>();
-        connect(raw, &QLocalSocket::readyRead, this, [this, raw, reception] {
+        auto receiver = std::make_shared<HandOverReceiver>(
+            [this](const std::vector<Text>& paths, bool start) { Q_EMIT HandedOver(paths, start); });
+        connect(raw, &QLocalSocket::readyRead, this, [raw, receiver] {
             const QByteArray bytes = raw->readAll();
-            if (reception->taken) {
+            if (receiver->Answered()) {
                 if (!bytes.contains(kHeard)) return;
-                const HandOverAssembler::HandedOver whole = std::move(*reception->taken);
-                reception->taken.reset();
                 raw->disconnectFromServer();
-                Q_EMIT HandedOver(whole.paths, whole.start);
+                receiver->Heard();
                 return;
             }
-            reception->received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            std::size_t at = 0;
-            while (auto decoded = DecodeHandOverFrame(std::string_view(reception->received).substr(at))) {
-                if (decoded->malformed) {
-                    raw->abort();
-                    return;
-                }
-                at += decoded->used;
-                if (auto whole = reception->assembler.Take(std::move(decoded->frame))) {
-                    reception->taken = std::move(*whole);
+            switch (receiver->TakeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+                case HandOverReceiver::Reply::More: break;
+                case HandOverReceiver::Reply::Answer:
                     raw->write(QByteArray(1, kTaken));
                     raw->flush();
-                    return;
-                }
+                    break;
+                case HandOverReceiver::Reply::Refuse: raw->abort(); break;
             }
-            reception->received.erase(0, at);  // what is left: the start of a frame
         });
     }
 }

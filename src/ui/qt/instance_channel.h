@@ -6,7 +6,8 @@
 // The meeting point is a local socket in a folder only this user may enter
 // (XDG_RUNTIME_DIR), and the running instance also checks who connects.
 // Paths travel as bytes, whatever their encoding, in frames (app/hand_over.h),
-// any number of them; the running instance answers once it has them all.
+// any number of them; the running instance answers once it has them all, and
+// queues them once the start says it heard (app/hand_over_receiver.h).
 //
 // Threads: everything here runs on the UI thread.
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/hand_over.h"
+#include "app/hand_over_receiver.h"
 #include "text/text.h"
 
 class InstanceChannel final : public QObject {

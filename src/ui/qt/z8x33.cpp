@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "app/hand_over.h"
-#include "app/main_dialog_presenter.h"
 #include "app/start_arguments.h"
+#include "app/start_up.h"
 #include "ui/qt/instance_channel.h"
 #include "ui/qt/termination_watcher.h"
 #include "ui/qt/z8x33dlg.h"
@@ -48,28 +48,27 @@ void CZ8X33App::SetFiles(std::vector<Text> files, bool startAtOnce) {
 
 bool CZ8X33App::InitInstance() {
     InstanceChannel channel;
-    switch (channel.HandOverOrListen(m_files, m_startAtOnce)) {
-        case HandOverResult::Taken: return false;  // the running one has them now
-        case HandOverResult::NoAnswer:
-            // One window runs: a second must not open over it.
-            std::fputs(HandOverFailureMessage(m_files).c_str(), stderr);
-            m_exitStatus = 1;
-            return false;
-        case HandOverResult::NobodyThere: break;
-    }
-
-    CZ8X33Dlg dlg;
-    dlg.AddPaths(m_files);
-    QObject::connect(&channel, &InstanceChannel::HandedOver, &dlg,
-                     [&dlg](const std::vector<Text>& paths, bool start) { dlg.OnHandOver(paths, start); });
-    // Once the window runs, as a press on 시작 would.
-    if (m_startAtOnce) QTimer::singleShot(0, &dlg, [&dlg] { dlg.OnBnClickedStart(); });
-    // A session that ends, a terminal's Ctrl+C: all close the window as Close does.
-    const TerminationWatcher watcher([&dlg] { dlg.OnBnClickedCancel(); });
-    dlg.exec();  // the result is not used
-    // Before the window's parts go (a walk may take a moment to leave): a
-    // later start meanwhile is not kept waiting to be told nothing was taken.
-    channel.StopListening();
+    StartPieces pieces;
+    pieces.handOver = [&channel](const std::vector<Text>& files, bool startAtOnce) {
+        return channel.HandOverOrListen(files, startAtOnce);
+    };
+    pieces.runWindow = [&channel](const std::vector<Text>& files, bool startAtOnce) {
+        CZ8X33Dlg dlg;
+        dlg.AddPaths(files);
+        QObject::connect(&channel, &InstanceChannel::HandedOver, &dlg,
+                         [&dlg](const std::vector<Text>& paths, bool start) { dlg.OnHandOver(paths, start); });
+        // Once the window runs, as a press on 시작 would.
+        if (startAtOnce) QTimer::singleShot(0, &dlg, [&dlg] { dlg.OnBnClickedStart(); });
+        // A session that ends, a terminal's Ctrl+C: all close the window as Close does.
+        const TerminationWatcher watcher([&dlg] { dlg.OnBnClickedCancel(); });
+        dlg.exec();  // the result is not used
+        // Before the window's parts go (a walk may take a moment to leave): a
+        // later start meanwhile is not kept waiting to be told nothing was taken.
+        channel.StopListening();
+    };
+    pieces.sayOnStandardError = [](const std::string& utf8) { std::fputs(utf8.c_str(), stderr); };
+    pieces.endProcessNow = [](int status) { std::quick_exit(status); };
+    m_exitStatus = RunStartUp(m_files, m_startAtOnce, pieces);
     return false;
 }
 
@@ -91,25 +90,17 @@ int RunProgram(int argc, char* argv[]) {
         return Print(stdout, StartVersion("z8x33", Z8X_VERSION), 0);
     }
     const auto endOfOptions = std::find(arguments.begin(), arguments.end(), Text("--"));
-    {
-        CZ8X33App theApp(argc > 0 ? argv[0] : nullptr, {}, std::vector<std::string>(arguments.begin(), endOfOptions));
-        std::vector<Text> left = theApp.ArgumentsLeft();
-        left.insert(left.end(), endOfOptions, arguments.end());
-        const StartArguments parsed = ParseStartArguments(left);
-        if (parsed.action != StartArguments::Action::OpenWindow) {
-            return Print(stderr, StartMisuse("z8x33", parsed.error), kStartMisusedStatus);
-        }
-        std::vector<Text> files;
-        std::string error;
-        if (!ResolveStartPaths(parsed.sources, files, error)) return Print(stderr, "z8x33: " + error + "\n", 1);
-        theApp.SetFiles(std::move(files), parsed.startAtOnce);
-        theApp.InitInstance();  // false: no message loop follows, the program ends
-        if (theApp.ExitStatus() != 0) return theApp.ExitStatus();
+    CZ8X33App theApp(argc > 0 ? argv[0] : nullptr, {}, std::vector<std::string>(arguments.begin(), endOfOptions));
+    std::vector<Text> left = theApp.ArgumentsLeft();
+    left.insert(left.end(), endOfOptions, arguments.end());
+    const StartArguments parsed = ParseStartArguments(left);
+    if (parsed.action != StartArguments::Action::OpenWindow) {
+        return Print(stderr, StartMisuse("z8x33", parsed.error), kStartMisusedStatus);
     }
-    // Close asked the worker to stop; it leaves the file in hand at its next
-    // block boundary, writing nothing. Should it still run past the bound, end
-    // at once rather than destroy statics under a live thread.
-    const ProgramEnd end = EndProgram();
-    if (!end.workerEnded) std::quick_exit(end.exitStatus);
-    return end.exitStatus;
+    std::vector<Text> files;
+    std::string error;
+    if (!ResolveStartPaths(parsed.sources, files, error)) return Print(stderr, "z8x33: " + error + "\n", 1);
+    theApp.SetFiles(std::move(files), parsed.startAtOnce);
+    theApp.InitInstance();  // false: no message loop follows, the program ends
+    return theApp.ExitStatus();
 }

@@ -22,9 +22,11 @@ public:
     CZ8X33App(const CZ8X33App&) = delete;
     CZ8X33App& operator=(const CZ8X33App&) = delete;
 
-    // Runs the main dialog until Close, Esc or Enter ends it, or hands the
-    // files to the instance already running (never a second window while it
-    // lives); always false: there is no message loop after it, the program ends.
+    // The program's one start (app/start_up.h): hands the files to the
+    // instance already running, or runs the main dialog until Close, Esc or
+    // Enter ends it and waits for the worker, bounded (the process ends at
+    // once past the bound). Always false: there is no message loop after it,
+    // the program ends.
     bool InitInstance();
 
     QApplication& Application() { return *m_app; }
@@ -33,7 +35,7 @@ public:
     // What InitInstance queues, and whether the run starts once it is queued.
     void SetFiles(std::vector<Text> files, bool startAtOnce);
     // 1 when the running one did not take this start's files (it said so
-    // on standard error); 0 otherwise.
+    // on standard error), or the worker outlived the bound; 0 otherwise.
     int ExitStatus() const { return m_exitStatus; }
 
 private:

@@ -21,54 +21,18 @@
 #include "ui/qt/control_views.h"
 #include "ui/qt/desktop_files.h"
 #include "ui/qt/desktop_notification.h"
+#include "ui/qt/drop_target.h"
 #include "ui/qt/file_list.h"
 #include "ui/qt/file_location.h"
 #include "ui/qt/launcher_entry.h"
+#include "ui/qt/list_menu_qt.h"
 #include "ui/qt/path_label.h"
+#include "ui/qt/template_controls.h"
 #include "ui/qt/window_fit.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resources live in a
 // static library, so nothing would pull them into the program otherwise.
 static void InitZ8X33Resources() { Q_INIT_RESOURCE(z8x33); }
-
-namespace {
-
-// The drop must never be a move: the source would then delete the file.
-std::optional<Qt::DropAction> AcceptableAction(const QDropEvent* event) {
-    if (LocalPathsOf(event->mimeData()).empty()) return std::nullopt;
-    if (event->possibleActions() & Qt::CopyAction) return Qt::CopyAction;
-    if (event->possibleActions() & Qt::LinkAction) return Qt::LinkAction;
-    return std::nullopt;
-}
-
-// Tells the drag source, while it hovers, whether and how a drop would be taken.
-void AnswerDrag(QDragMoveEvent* event) {
-    if (const auto action = AcceptableAction(event)) {
-        event->setDropAction(*action);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-// The menu's actions by name, for tests and tools.
-const char* ActionNameOf(ListCommand command) {
-    switch (command) {
-        case ListCommand::AddFiles: return "addFiles";
-        case ListCommand::AddFolder: return "addFolder";
-        case ListCommand::Remove: return "removeEntry";
-        case ListCommand::Clear: return "clearList";
-        case ListCommand::OpenLocation: return "openLocation";
-    }
-    return "";
-}
-
-Qt::Alignment AlignmentOf(const TemplateControl& control) {
-    const Qt::Alignment horizontal = control.kind == ControlKind::RightText ? Qt::AlignRight : Qt::AlignLeft;
-    return horizontal | (control.centreVertically ? Qt::AlignVCenter : Qt::AlignTop);
-}
-
-}  // namespace
 
 QIcon LoadMainFrameIcon() {
     InitZ8X33Resources();
@@ -122,64 +86,7 @@ CZ8X33Dlg::~CZ8X33Dlg() {
 void CZ8X33Dlg::CreateControls() {
     QWidget* previousTabStop = nullptr;
     for (const TemplateControl& control : TemplateControls()) {
-        const QString text = QString::fromUtf8(Tr(control.text));
-        QWidget* widget = nullptr;
-        switch (control.kind) {
-            case ControlKind::PushButton: {
-                auto* button = new QPushButton(text, this);
-                button->setAutoDefault(true);
-                button->setFocusPolicy(Qt::StrongFocus);
-                widget = button;
-                if (control.id == 2) m_btnCancel = button;
-                if (control.id == IDC_START) m_btnStart = button;
-                break;
-            }
-            case ControlKind::ListBox: {
-                auto* list = new FileListView(this);
-                list->setAccessibleName(QString::fromUtf8(Tr(kListAccessibleNameUtf8)));
-                list->setContextMenuPolicy(Qt::CustomContextMenu);
-                // Rows keep one height whether or not they show a warning mark.
-                list->setIconSize(QSize(list->fontMetrics().height(), list->fontMetrics().height()));
-                list->setFrameShape(QFrame::StyledPanel);
-                list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-                list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                list->setSelectionMode(QAbstractItemView::SingleSelection);
-                list->setTextElideMode(Qt::ElideNone);
-                list->setUniformItemSizes(true);
-                list->setFocusPolicy(Qt::StrongFocus);
-                // The list does not take drops itself: they go to the dialog.
-                list->setAcceptDrops(false);
-                list->setDragDropMode(QAbstractItemView::NoDragDrop);
-                m_listFiles = list;
-                widget = list;
-                break;
-            }
-            case ControlKind::LeftText:
-            case ControlKind::RightText: {
-                auto* label = control.id == IDC_STATUS ? new PathLabel(text, this) : new QLabel(text, this);
-                label->setTextFormat(Qt::PlainText);  // paths are never markup
-                label->setAlignment(AlignmentOf(control));
-                // The notes wrap where the window gets narrower than the template.
-                label->setWordWrap(control.id == kStaticId);
-                label->setFocusPolicy(Qt::NoFocus);
-                if (control.id == IDC_STATUS) m_staticStatus = static_cast<PathLabel*>(label);
-                if (control.id == IDC_ELAPSED) m_staticElapsed = label;
-                widget = label;
-                break;
-            }
-            case ControlKind::ProgressBar: {
-                auto* bar = new QProgressBar(this);
-                bar->setAccessibleName(QString::fromUtf8(Tr(kProgressAccessibleNameUtf8)));
-                bar->setTextVisible(false);  // msctls_progress32 shows no text
-                bar->setRange(0, 100);
-                bar->setValue(0);
-                bar->setFocusPolicy(Qt::NoFocus);
-                m_progressFile = bar;
-                widget = bar;
-                break;
-            }
-        }
-        widget->setObjectName(QString::fromUtf8(control.objectName));
+        QWidget* widget = CreateTemplateControl(control, this);
         widget->setGeometry(MapDialogRect(QRect(control.x, control.y, control.cx, control.cy), m_units));
         m_controls[static_cast<std::size_t>(&control - TemplateControls().data())] = widget;
         if (widget->focusPolicy() != Qt::NoFocus) {
@@ -187,6 +94,12 @@ void CZ8X33Dlg::CreateControls() {
             previousTabStop = widget;
         }
     }
+    m_btnCancel = qobject_cast<QPushButton*>(GetDlgItem(2));  // IDCANCEL
+    m_btnStart = qobject_cast<QPushButton*>(GetDlgItem(IDC_START));
+    m_listFiles = qobject_cast<FileListView*>(GetDlgItem(IDC_FILE_LIST));
+    m_progressFile = qobject_cast<QProgressBar*>(GetDlgItem(IDC_PROGRESS));
+    m_staticStatus = qobject_cast<PathLabel*>(GetDlgItem(IDC_STATUS));
+    m_staticElapsed = qobject_cast<QLabel*>(GetDlgItem(IDC_ELAPSED));
 }
 
 bool CZ8X33Dlg::OnInitDialog() {
@@ -288,25 +201,13 @@ std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenu(const QPoint& pos) {
 }
 
 std::unique_ptr<QMenu> CZ8X33Dlg::CreateListMenuFor(const QModelIndex& index) {
-    auto menu = std::make_unique<QMenu>(this);
-    menu->setObjectName(QStringLiteral("listMenu"));
     std::optional<CListBox::Entry> row;
     // The entry itself, not the row's drawn text: a name that is not UTF-8
     // would not come back from a QString. A row whose entry went since the
     // last refresh is no row.
     if (index.isValid()) row = g_listFiles.EntryWith(FileListView::EntryIdOf(index));
-    const ListMenu model = m_presenter.MenuFor(row);
-    for (const ListMenuItem& item : model.items) {
-        if (item.separatorBefore) menu->addSeparator();
-        // After a tab, the menu shows a shortcut aligned at its right.
-        const Text label = item.shortcut.empty() ? item.text : item.text + TextFromUtf8("\t") + item.shortcut;
-        QAction* action = menu->addAction(
-            ToQString(label), this,
-            [this, command = item.command, target = model.target] { m_presenter.Run(command, target); });
-        action->setObjectName(QString::fromUtf8(ActionNameOf(item.command)));
-        action->setEnabled(item.enabled);
-    }
-    return menu;
+    return MenuOfList(m_presenter.MenuFor(row), this,
+                      [this](ListCommand command, const ListTarget& target) { m_presenter.Run(command, target); });
 }
 
 // A scroll area gives the menu's place in its viewport's coordinates.
@@ -325,7 +226,7 @@ void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 // A menu or a chooser open over the window runs a loop of its own: it goes
 // first, or the window would wait for the user to close it (a SIGTERM, the
 // session's end).
-void CZ8X33Dlg::EndModal() {
+void CZ8X33Dlg::CloseWindow() {
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
         popup->close();
         QWidget* next = QApplication::activePopupWidget();
@@ -336,6 +237,12 @@ void CZ8X33Dlg::EndModal() {
 }
 
 void CZ8X33Dlg::reject() { OnBnClickedCancel(); }
+
+// Any thread: a queued call, as the views' refreshes reach this thread.
+bool CZ8X33Dlg::PostNotice() {
+    return QMetaObject::invokeMethod(
+        this, [this] { m_presenter.OnNotice(); }, Qt::QueuedConnection);
+}
 
 bool CZ8X33Dlg::IsActive() const { return isActiveWindow(); }
 
@@ -360,12 +267,5 @@ void CZ8X33Dlg::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(event); }
 void CZ8X33Dlg::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(event); }
 
 void CZ8X33Dlg::dropEvent(QDropEvent* event) {
-    const auto action = AcceptableAction(event);
-    if (!action) {
-        event->ignore();
-        return;
-    }
-    OnDropFiles(event->mimeData());
-    event->setDropAction(*action);
-    event->accept();
+    if (AcceptDrop(event)) OnDropFiles(event->mimeData());
 }

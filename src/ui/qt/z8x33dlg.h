@@ -115,7 +115,8 @@ private:
     TextHeight NoteHeights() const;
     void ShowStatusLine();
     Text StatusLine(const Text& status) const;
-    void EndModal() override;
+    void CloseWindow() override;
+    bool PostNotice() override;
     bool IsActive() const override;
     void Notify(const Text& text) override;
     std::vector<Text> ChoosePaths(Choose what) override;

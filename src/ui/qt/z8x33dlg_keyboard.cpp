@@ -21,7 +21,8 @@ void CZ8X33Dlg::OnListMenuRequested(const QModelIndex& focused) {
 }
 
 void CZ8X33Dlg::keyPressEvent(QKeyEvent* event) {
-    if (const auto action = ActionForKey(KeyPressOf(*event), KeyFocus::Elsewhere)) {
+    // Keys no control took, Enter included (the buttons press themselves).
+    if (const auto action = ActionForKey(KeyPressOf(*event), KeyFocus::Window)) {
         event->accept();
         OnWindowKey(*action);
         return;
@@ -34,6 +35,7 @@ void CZ8X33Dlg::OnWindowKey(KeyAction action) {
         case KeyAction::AddFiles: m_presenter.Run(ListCommand::AddFiles, {}); break;
         case KeyAction::AddFolder: m_presenter.Run(ListCommand::AddFolder, {}); break;
         case KeyAction::Paste: m_presenter.Paste(); break;
+        case KeyAction::Close: m_presenter.Close(); break;
         case KeyAction::RemoveFocused:
         case KeyAction::OpenListMenu:
         case KeyAction::Nothing: break;  // the list's own

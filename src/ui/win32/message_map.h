@@ -140,6 +140,15 @@ constexpr MessageMapEntry OnWmCopyData() {
             }};
 }
 
+// void Handler(), for a message of the program's own (WM_APP and above)
+template <UINT Message, auto Handler>
+constexpr MessageMapEntry OnAppMessage() {
+    return {Message, 0, 0, [](CDialogEx& d, WPARAM, LPARAM) -> INT_PTR {
+                (message_map_detail::Target<Handler>(d).*Handler)();
+                return TRUE;
+            }};
+}
+
 // void OnEndSession(bool ending)
 template <auto Handler>
 constexpr MessageMapEntry OnWmEndSession() {

@@ -93,3 +93,14 @@ std::wstring ShownStatusText(HWND label) {
     ::GetClientRect(label, &box);
     return ShortenToWidth(dc.get(), TextOf(label), box.right - box.left);
 }
+
+void FitRowsToFont(HWND list) {
+    if (HDC dc = ::GetDC(list)) {
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+        ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
+    }
+}

@@ -13,6 +13,9 @@
 // `text` as it fits in `width` pixels with the font selected into `dc`.
 std::wstring ShortenToWidth(HDC dc, const std::wstring& text, int width);
 
+// Rows of `list` as tall as its font's lines, with room for the warning mark.
+void FitRowsToFont(HWND list);
+
 // One row of the queue; `entry` is what the row shows (null for none).
 void DrawListRow(const DRAWITEMSTRUCT& item, const CListBox::Entry* entry);
 

@@ -12,8 +12,7 @@ namespace {
 
 // The window property that marks the running instance's dialog.
 constexpr const wchar_t* kReceiverProperty = L"Z8X33.HandOverReceiver";
-constexpr auto kWindowWait = std::chrono::seconds(5);
-constexpr UINT kSendTimeoutMs = 5000;
+constexpr UINT kSendTimeoutMs = static_cast<UINT>(kHandOverPatience.count());
 
 struct LocalFreeDeleter {
     void operator()(void* memory) const noexcept { ::LocalFree(memory); }
@@ -66,13 +65,9 @@ std::optional<HandOverFrame> FrameOf(const COPYDATASTRUCT& data) {
     return std::move(decoded->frame);
 }
 
-WPARAM HandOverDeadline() { return static_cast<WPARAM>(::GetTickCount64() + kSendTimeoutMs); }
+WPARAM HandOverDeadline() { return static_cast<WPARAM>(HandOverDeadline(::GetTickCount64())); }
 
-bool SenderStillWaits(WPARAM deadline) {
-    // Refused a little early: the answer must reach the start before it gives up.
-    constexpr ULONGLONG kMargin = 500;
-    return deadline == 0 || ::GetTickCount64() + kMargin < static_cast<ULONGLONG>(deadline);
-}
+bool SenderStillWaits(WPARAM deadline) { return AnswerInTime(deadline, ::GetTickCount64()); }
 
 SingleInstance::SingleInstance(std::wstring name) {
     if (name.empty()) {
@@ -85,7 +80,7 @@ SingleInstance::SingleInstance(std::wstring name) {
 }
 
 HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& paths, bool start) const {
-    const auto until = std::chrono::steady_clock::now() + kWindowWait;
+    const auto until = std::chrono::steady_clock::now() + kHandOverPatience;
     HWND receiver = Receiver();
     while (receiver == nullptr && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

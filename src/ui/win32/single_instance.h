@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/hand_over.h"
+#include "app/hand_over_receiver.h"
 
 #include "ui/win32/windows_api.h"
 
@@ -25,9 +26,10 @@ inline constexpr ULONG_PTR kHandOverTag = 0x5A385832;  // "Z8X2"
 std::optional<HandOverFrame> FrameOf(const COPYDATASTRUCT& data);
 
 // A later start sends each frame with the moment it stops waiting for the
-// answer (GetTickCount64, the same clock in every process), in WM_COPYDATA's
-// wParam. A frame the window comes to after that (it was busy) is refused:
-// that start has told its user the files were not taken. 0: no deadline.
+// answer (app/hand_over_receiver.h, on GetTickCount64, the same clock in every
+// process), in WM_COPYDATA's wParam. A frame the window comes to after that
+// (it was busy) is refused: that start has told its user the files were not
+// taken. 0: no deadline.
 WPARAM HandOverDeadline();
 bool SenderStillWaits(WPARAM deadline);
 

@@ -3,8 +3,8 @@
 #include "ui/win32/windows_api.h"
 
 #include "app/hand_over.h"
-#include "app/main_dialog_presenter.h"
 #include "app/start_arguments.h"
+#include "app/start_up.h"
 #include "ui/win32/drop_target_server.h"
 #include "ui/win32/single_instance.h"
 #include "ui/win32/z8x33dlg.h"
@@ -83,28 +83,21 @@ bool CZ8X33App::InitInstance() {
         return false;
     }
     const SingleInstance instance;
-    if (!instance.IsFirst()) {
-        if (instance.HandOver(files, arguments.startAtOnce) == HandOverResult::Taken)
-            return false;  // the running one has them now
-        // One runs: a second window must not open over it.
-        WriteToStandardError(HandOverFailureMessage(files));
-        m_exitStatus = 1;
-        return false;
-    }
-
-    CZ8X33Dlg dlg;
-    dlg.AddPaths(files);
-    dlg.ReceiveHandOvers();
-    if (arguments.startAtOnce) dlg.StartOnceOpen();
-    dlg.DoModal();
+    StartPieces pieces;
+    pieces.handOver = [&instance](const std::vector<std::wstring>& paths, bool startAtOnce) {
+        return instance.IsFirst() ? HandOverResult::NobodyThere : instance.HandOver(paths, startAtOnce);
+    };
+    pieces.runWindow = [](const std::vector<std::wstring>& paths, bool startAtOnce) {
+        CZ8X33Dlg dlg;
+        dlg.AddPaths(paths);
+        dlg.ReceiveHandOvers();
+        if (startAtOnce) dlg.StartOnceOpen();
+        dlg.DoModal();
+    };
+    pieces.sayOnStandardError = WriteToStandardError;
+    pieces.endProcessNow = [](int status) { ::ExitProcess(static_cast<UINT>(status)); };
+    m_exitStatus = RunStartUp(files, arguments.startAtOnce, pieces);
     return false;
 }
 
-int CZ8X33App::ExitInstance() {
-    if (m_exitStatus != 0) return m_exitStatus;
-    const ProgramEnd end = EndProgram();
-    // Static destructors must not run under a live worker that still uses the
-    // shared controls.
-    if (!end.workerEnded) ::ExitProcess(static_cast<UINT>(end.exitStatus));
-    return end.exitStatus;
-}
+int CZ8X33App::ExitInstance() { return m_exitStatus; }

@@ -11,14 +11,16 @@
 
 class CZ8X33App : public CWinApp {
 public:
-    // Runs the main dialog modally to its end, then returns false. Files on
-    // the command line are queued as a drop queues them; when Z8X33 already
+    // The program's one start (app/start_up.h), then false. Files on the
+    // command line are queued as a drop queues them; when Z8X33 already
     // runs for this user, they go to its window instead and this start ends
     // (never a second window: when that one does not take them, this start
-    // names them on standard error and ends with status 1).
+    // names them on standard error and ends with status 1). Else the main
+    // dialog runs modally to its end, and the stopped worker is waited for
+    // at most kWorkerJoinBound; if it still runs then, the process ends at
+    // once, in here.
     bool InitInstance() override;
-    // EndProgram: stops the worker and waits for it at most kWorkerJoinBound.
-    // If it is still running then, the process ends at once, in here.
+    // The exit status InitInstance came to.
     int ExitInstance() override;
 
 private:

@@ -10,69 +10,19 @@
 #include "i18n/translate.h"
 #include "ui/win32/accessible_name.h"
 #include "ui/win32/desktop_files.h"
+#include "ui/win32/dialog_window.h"
 #include "ui/win32/drop_files.h"
 #include "ui/win32/file_location.h"
+#include "ui/win32/list_menu_win32.h"
 #include "ui/win32/owner_draw.h"
 #include "ui/win32/paint_dc.h"
 #include "ui/win32/screen_reader.h"
 #include "ui/win32/single_instance.h"
 #include "ui/win32/status_line_view.h"
 
-namespace {
-
-// The icon image that best fits the system's size for `widthMetric`.
-UniqueIcon LoadAppIcon(int widthMetric, int heightMetric) {
-    return UniqueIcon(static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
-                                                      IMAGE_ICON, ::GetSystemMetrics(widthMetric),
-                                                      ::GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR)));
-}
-
-// Wide enough for a long path on one line, narrow enough to break the note onto its own.
-constexpr LPARAM kTooltipWidth = 640;
-
-// The template's texts (res/z8x33.rc) are the Korean source; in another
-// language their translations replace them.
-void TranslateTemplateTexts(HWND dialog) {
-    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(child)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(::GetWindowTextW(child, text.data(), static_cast<int>(text.size()))));
-        for (const char* source :
-             {kCloseButtonUtf8, kStartButtonUtf8, kDropHintUtf8, kNameRuleUtf8, kWholeFileNoteUtf8}) {
-            if (text == TextFromUtf8(source)) ::SetWindowTextW(child, TextFromUtf8(Tr(source)).c_str());
-        }
-    }
-}
-
-UINT CommandId(ListCommand command) {
-    switch (command) {
-        case ListCommand::AddFiles: return ID_LIST_ADD_FILES;
-        case ListCommand::AddFolder: return ID_LIST_ADD_FOLDER;
-        case ListCommand::Remove: return ID_LIST_REMOVE;
-        case ListCommand::Clear: return ID_LIST_CLEAR;
-        case ListCommand::OpenLocation: return ID_LIST_OPEN;
-    }
-    return 0;
-}
-
-}  // namespace
-
 int CZ8X33Dlg::ListRowAt(HWND list, POINT client) {
     const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
     return HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
-}
-
-void CentreOnPointerScreen(HWND window) {
-    POINT pointer{};
-    ::GetCursorPos(&pointer);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (!::GetMonitorInfoW(::MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-    RECT frame{};
-    ::GetWindowRect(window, &frame);
-    const RECT& work = monitor.rcWork;
-    const int x = work.left + (work.right - work.left - (frame.right - frame.left)) / 2;
-    const int y = work.top + (work.bottom - work.top - (frame.bottom - frame.top)) / 2;
-    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
@@ -92,16 +42,19 @@ const MessageMapEntry CZ8X33Dlg::kMessageMap[] = {
     OnWmSize<&CZ8X33Dlg::OnSize>(),
     OnWmGetMinMaxInfo<&CZ8X33Dlg::OnGetMinMaxInfo>(),
     OnWmDpiChanged<&CZ8X33Dlg::OnDpiChanged>(),
+    OnAppMessage<kNoticeMessage, &CZ8X33Dlg::OnNotice>(),
 };
 
 CZ8X33Dlg::CZ8X33Dlg(HWND parent)
     : CDialogEx(IDD_Z8X33_DIALOG, parent),
       m_hIcon(LoadAppIcon(SM_CXICON, SM_CYICON)),
       m_hSmallIcon(LoadAppIcon(SM_CXSMICON, SM_CYSMICON)),
-      m_presenter(*this, g_listFiles.Queue(), OpenFileLocation) {}
+      m_presenter(*this, g_listFiles.Queue(), OpenFileLocation),
+      m_handOvers([this](const std::vector<std::wstring>& paths, bool start) { m_presenter.HandOver(paths, start); }) {}
 
 // The window uses the icons until it is gone, so it goes before they do.
 CZ8X33Dlg::~CZ8X33Dlg() {
+    m_noticeWindow = nullptr;
     m_balloon.reset();
     if (HWND window = GetSafeHwnd()) ::DestroyWindow(window);
 }
@@ -129,22 +82,14 @@ BOOL CZ8X33Dlg::OnInitDialog() {
     TranslateTemplateTexts(m_hWnd);
     ::SetTimer(m_hWnd, kElapsedTimerId, kElapsedTimerPeriodMs, nullptr);
     if (m_bReceiveHandOvers) SingleInstance::MarkAsReceiver(m_hWnd);
-    if (m_bStartOnceOpen) {
-        // As a later start's --start: after the window is up.
-        m_handedOver.push_back({{}, true});
-        ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
-    }
+    // A notice given before the window was there was not posted: the run is looked at once now.
+    m_noticeWindow = m_hWnd;
+    ::PostMessageW(m_hWnd, kNoticeMessage, 0, 0);
+    // As a press on 시작: after the window is up.
+    if (m_bStartOnceOpen) ::SetTimer(m_hWnd, kStartTimerId, 0, nullptr);
 
     const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
-    // Rows as tall as the dialog font's lines, with room for the warning mark.
-    if (HDC dc = ::GetDC(list)) {
-        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(list, dc);
-        ::SendMessageW(list, LB_SETITEMHEIGHT, 0, metrics.tmHeight + 2);
-    }
+    FitRowsToFont(list);
     SubclassFocusStops();
     SetAccessibleName(
         list, TextFromUtf8(Tr(kListAccessibleNameUtf8)),
@@ -158,27 +103,10 @@ BOOL CZ8X33Dlg::OnInitDialog() {
             return entry ? entry->text : std::wstring();
         });
     SetAccessibleName(::GetDlgItem(m_hWnd, IDC_PROGRESS), TextFromUtf8(Tr(kProgressAccessibleNameUtf8)));
-    CreateTooltips();
+    m_hToolTip = CreateTooltipsFor(m_hWnd, {IDC_FILE_LIST, IDC_STATUS});
     m_fit.Start(m_hWnd);
     CentreOnPointerScreen(m_hWnd);
     return TRUE;  // the focus goes to the first tab stop, Close
-}
-
-void CZ8X33Dlg::CreateTooltips() {
-    m_hToolTip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
-                                   ::GetModuleHandleW(nullptr), nullptr);
-    if (!m_hToolTip) return;
-    for (int id : {IDC_FILE_LIST, IDC_STATUS}) {
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = m_hWnd;
-        tool.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(m_hWnd, id));
-        tool.lpszText = LPSTR_TEXTCALLBACKW;
-        ::SendMessageW(m_hToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    ::SendMessageW(m_hToolTip, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
 }
 
 void CZ8X33Dlg::OnPaint() {
@@ -187,12 +115,7 @@ void CZ8X33Dlg::OnPaint() {
         return;
     }
     const CPaintDC dc(m_hWnd);
-    ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    const int x = (client.right - client.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (client.bottom - client.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
-    ::DrawIcon(dc.GetSafeHdc(), x, y, m_hIcon.get());
+    PaintMinimisedIcon(m_hWnd, dc.GetSafeHdc(), m_hIcon.get());
 }
 
 HCURSOR CZ8X33Dlg::OnQueryDragIcon() { return m_hIcon.get(); }
@@ -211,18 +134,17 @@ void CZ8X33Dlg::BringToFront() {
     ::SetForegroundWindow(m_hWnd);
 }
 
-// A later start's files: queued as a drop, during a run too.
+// A later start's frames (app/hand_over_receiver.h): the last is answered by
+// this message's result, and its files queued once that answer has gone.
 bool CZ8X33Dlg::OnCopyData(WPARAM deadline, const COPYDATASTRUCT& data) {
     auto frame = FrameOf(data);
     if (!frame) return false;
     // Its start has given up: taking the files now would queue what it said was not taken.
     if (!SenderStillWaits(deadline)) {
-        m_handOver = {};
+        m_handOvers.Forget();
         return false;
     }
-    if (auto whole = m_handOver.Take(std::move(*frame))) {
-        // Queued after the answer: the later start must not wait for a long queue.
-        m_handedOver.push_back(std::move(*whole));
+    if (m_handOvers.Take(std::move(*frame)) == HandOverReceiver::Reply::Answer) {
         ::SetTimer(m_hWnd, kHandOverTimerId, 0, nullptr);
     }
     return true;
@@ -234,20 +156,15 @@ void CZ8X33Dlg::OnBnClickedCancel() { m_presenter.Close(); }
 
 // A menu or a chooser open over the window runs a loop of its own: it goes
 // first, or the window would wait for the user to close it.
-void CZ8X33Dlg::EndModal() {
-    ::EndMenu();
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM self) -> BOOL {
-            const auto* dialog = reinterpret_cast<const CZ8X33Dlg*>(self);
-            if (::GetWindow(window, GW_OWNER) == dialog->m_hWnd && window != dialog->m_hToolTip &&
-                ::IsWindowVisible(window)) {
-                ::PostMessageW(window, WM_CLOSE, 0, 0);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(this));
+void CZ8X33Dlg::CloseWindow() {
+    CloseOwnedWindows(m_hWnd, m_hToolTip);
     CDialogEx::OnCancel();
+}
+
+// Any thread: a posted message, as the views' refreshes reach this thread.
+bool CZ8X33Dlg::PostNotice() {
+    const HWND window = m_noticeWindow.load();
+    return window != nullptr && ::PostMessageW(window, kNoticeMessage, 0, 0) != 0;
 }
 
 bool CZ8X33Dlg::IsActive() const { return m_hWnd != nullptr && ::GetForegroundWindow() == m_hWnd; }
@@ -265,12 +182,13 @@ std::vector<std::wstring> CZ8X33Dlg::ChoosePaths(Choose what) { return ChoosePat
 std::vector<ClipboardFormat> CZ8X33Dlg::ClipboardFiles() const { return ClipboardFileFormats(m_hWnd); }
 
 void CZ8X33Dlg::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kHandOverTimerId) {
-        m_presenter.Tick();
-        return;
+    switch (nIDEvent) {
+        case kElapsedTimerId: m_presenter.Tick(); return;
+        case kHandOverTimerId: m_handOvers.Heard(); break;
+        case kStartTimerId: m_presenter.Start(); break;
+        default: return;
     }
-    ::KillTimer(m_hWnd, kHandOverTimerId);
-    for (auto& whole : std::exchange(m_handedOver, {})) m_presenter.HandOver(whole.paths, whole.start);
+    ::KillTimer(m_hWnd, nIDEvent);
 }
 
 const ListBoxView* CZ8X33Dlg::ListView() const { return dynamic_cast<const ListBoxView*>(FindView(IDC_FILE_LIST)); }
@@ -293,22 +211,11 @@ void CZ8X33Dlg::OnDrawItem(int nIDCtl, const DRAWITEMSTRUCT& item) {
     }
 }
 
-UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const {
-    UniqueMenu menu(::CreatePopupMenu());
-    if (!menu) return menu;
-    for (const ListMenuItem& item : m_presenter.MenuFor(EntryAt(row)).items) {
-        if (item.separatorBefore) ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-        // After a tab, the menu shows a shortcut aligned at its right.
-        const std::wstring text = item.shortcut.empty() ? item.text : item.text + L"\t" + item.shortcut;
-        ::AppendMenuW(menu.get(), static_cast<UINT>(MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED)),
-                      CommandId(item.command), text.c_str());
-    }
-    return menu;
-}
+UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const { return MenuOfList(m_presenter.MenuFor(EntryAt(row))); }
 
 void CZ8X33Dlg::RunListCommand(UINT command, const ListTarget& target) {
     for (ListCommand known : {ListCommand::Remove, ListCommand::Clear, ListCommand::OpenLocation}) {
-        if (command == CommandId(known)) m_presenter.Run(known, target);
+        if (command == MenuIdOf(known)) m_presenter.Run(known, target);
     }
 }
 

@@ -10,6 +10,7 @@
 // Threads: constructed, run and destroyed on the UI thread; every handler runs
 // there too. The worker reaches the window only through the shared controls.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,11 +19,13 @@
 
 #include "ui/win32/windows_api.h"
 
-#include "app/hand_over.h"
+#include "app/hand_over_receiver.h"
 #include "app/main_dialog_presenter.h"
+#include "app/window_keys.h"
 #include "controls/list_box.h"
 #include "resource.h"
 #include "ui/win32/dialog_ex.h"
+#include "ui/win32/list_menu_win32.h"
 #include "ui/win32/taskbar_progress.h"
 #include "ui/win32/tray_balloon.h"
 #include "ui/win32/unique_handle.h"
@@ -33,15 +36,10 @@ inline constexpr UINT_PTR kElapsedTimerId = 0;
 inline constexpr UINT kElapsedTimerPeriodMs = 1000;
 // A later start's files, queued once its last frame is answered.
 inline constexpr UINT_PTR kHandOverTimerId = 1;
-
-// The list's context menu commands, one per ListCommand.
-inline constexpr UINT ID_LIST_REMOVE = 0x7E01;      // ListCommand::Remove
-inline constexpr UINT ID_LIST_CLEAR = 0x7E02;       // ListCommand::Clear
-inline constexpr UINT ID_LIST_OPEN = 0x7E03;        // ListCommand::OpenLocation
-inline constexpr UINT ID_LIST_ADD_FILES = 0x7E04;   // ListCommand::AddFiles
-inline constexpr UINT ID_LIST_ADD_FOLDER = 0x7E05;  // ListCommand::AddFolder
-
-using UniqueMenu = UniqueHandle<HMENU, &::DestroyMenu>;
+// The run begun once the window is open (--start).
+inline constexpr UINT_PTR kStartTimerId = 2;
+// Posted from the worker's or a walk's thread: MainDialogPresenter::OnNotice.
+inline constexpr UINT kNoticeMessage = WM_APP + 0x34;
 
 class ListBoxView;
 
@@ -100,19 +98,22 @@ private:
     void OnViewRefreshed(int id) override;
     void OnHandlerFailed(bool outOfMemory) noexcept override;
 
-    void EndModal() override;
+    void CloseWindow() override;
+    bool PostNotice() override;
+    void OnNotice() { m_presenter.OnNotice(); }
     bool IsActive() const override;
     void Notify(const std::wstring& text) override;
     void Announce(const std::wstring& text) override;
     std::vector<std::wstring> ChoosePaths(Choose what) override;
     std::vector<ClipboardFormat> ClipboardFiles() const override;
-    void CreateTooltips();
     std::optional<CListBox::Entry> EntryAt(int row) const;
     // The row with the list's focus rectangle (selected or not); -1 for none.
     int FocusedRow() const;
     std::optional<CListBox::Entry> FocusedEntry() const;
     // The window's keys (app/window_keys.h) pressed on `from`; false: not one.
     bool OnKey(HWND from, WPARAM key);
+    void OnWindowKey(KeyAction action);
+    void OnOK() override;
     void RemoveFocusedEntry();
     // Notes the focused row's entry and failures; `tell`: a new note on the
     // same entry is told to a screen reader as its description changing.
@@ -140,12 +141,9 @@ private:
     int m_tipRow = -1;          // the list row it is about
     bool m_bReceiveHandOvers = false;
     bool m_bStartOnceOpen = false;
-    std::unique_ptr<TrayBalloon> m_balloon;                   // once a run's end was told
-    HandOverAssembler m_handOver;                             // a later start's frames so far
-    std::vector<HandOverAssembler::HandedOver> m_handedOver;  // taken whole, not yet queued
+    std::unique_ptr<TrayBalloon> m_balloon;  // once a run's end was told
+    HandOverReceiver m_handOvers;            // later starts' frames, and their files until the answer has gone
     WindowFit m_fit;
-    CListBox::RowKey m_focusedNotes;  // the focused row's entry and failures, as last told
+    std::atomic<HWND> m_noticeWindow{nullptr};  // where PostNotice posts, from any thread
+    CListBox::RowKey m_focusedNotes;            // the focused row's entry and failures, as last told
 };
-
-// Centres `window` in the work area of the screen that holds the pointer.
-void CentreOnPointerScreen(HWND window);

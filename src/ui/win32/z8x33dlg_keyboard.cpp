@@ -85,15 +85,25 @@ bool CZ8X33Dlg::OnKey(HWND from, WPARAM key) {
     const HWND list = ::GetDlgItem(m_hWnd, IDC_FILE_LIST);
     const auto action = ActionForKey(KeyPressOf(key), from == list ? KeyFocus::List : KeyFocus::Elsewhere);
     if (!action) return false;
-    switch (*action) {
+    OnWindowKey(*action);
+    return true;
+}
+
+void CZ8X33Dlg::OnWindowKey(KeyAction action) {
+    switch (action) {
         case KeyAction::AddFiles: m_presenter.Run(ListCommand::AddFiles, {}); break;
         case KeyAction::AddFolder: m_presenter.Run(ListCommand::AddFolder, {}); break;
         case KeyAction::Paste: m_presenter.Paste(); break;
         case KeyAction::RemoveFocused: RemoveFocusedEntry(); break;
-        case KeyAction::OpenListMenu: OnContextMenu(list, {-1, -1}); break;
+        case KeyAction::OpenListMenu: OnContextMenu(::GetDlgItem(m_hWnd, IDC_FILE_LIST), {-1, -1}); break;
+        case KeyAction::Close: m_presenter.Close(); break;
         case KeyAction::Nothing: break;
     }
-    return true;
+}
+
+// Enter that no control took (the template has no default button).
+void CZ8X33Dlg::OnOK() {
+    if (const auto action = ActionForKey({WindowKey::Enter}, KeyFocus::Window)) OnWindowKey(*action);
 }
 
 LRESULT CALLBACK CZ8X33Dlg::ButtonSubclassProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
