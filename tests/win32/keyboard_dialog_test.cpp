@@ -177,6 +177,15 @@ TEST_F(KeyboardDialog, CtrlOChoosesFilesAndQueuesThemAsADropDoes) {
     PumpPending(hwnd_);
     EXPECT_EQ(g_listFiles.GetCount(), 2);
     EXPECT_TRUE(::IsWindow(hwnd_));
+
+    // And from the list's menu, "파일 추가…".
+    WhenUp menu([&] { return OwnedWindow(hwnd_); },
+                [&](HWND chooser) { TypeIntoChooser(chooser, Quoted({box_ / L"a.txt"})); });
+    dlg_->RunListCommand(ID_LIST_ADD_FILES, {});
+    ASSERT_TRUE(PumpUntil(
+        hwnd_, [] { return g_listFiles.GetCount() == 3; }, std::chrono::seconds(20)));
+    const auto queued = g_listFiles.Snapshot();
+    EXPECT_NE(std::find(queued.begin(), queued.end(), (box_ / L"a.txt").native()), queued.end());
 }
 
 TEST_F(KeyboardDialog, CtrlShiftOChoosesAFolderThatBecomesItsFiles) {

@@ -1,5 +1,6 @@
 #include "ui/win32/drop_target_server.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -19,14 +20,21 @@ bool IsEmbeddingSwitch(std::wstring_view word) {
            ::CompareStringOrdinal(word.data() + 1, 9, L"Embedding", 9, TRUE) == CSTR_EQUAL;
 }
 
-// Ends at WM_QUIT (taken from the queue) or at `until`.
-void PumpUntilQuit(std::chrono::steady_clock::time_point until) {
+// After the drop, how long the client may take to let go of its target.
+constexpr auto kReleasePatience = 5s;
+
+// Ends at WM_QUIT (taken from the queue), at `until`, or once `done` holds
+// (looked at every `every`).
+template <class Done>
+void PumpUntil(std::chrono::steady_clock::time_point until, std::chrono::milliseconds every, const Done& done) {
     for (;;) {
+        if (done()) return;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left <= 0ms) return;
-        if (::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT,
+        const auto wait = std::min(left, every);
+        if (::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(wait.count()), QS_ALLINPUT,
                                           MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT) {
-            return;
+            continue;
         }
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -62,7 +70,7 @@ std::optional<std::vector<std::wstring>> ServeOneDrop(std::chrono::milliseconds 
     if (!apartment) return std::nullopt;
     // Shared with the targets, which COM may keep a moment longer than this call.
     auto dropped = std::make_shared<std::optional<std::vector<std::wstring>>>();
-    const ComPtr<IClassFactory> factory = MakePathDropTargetFactory([dropped](std::vector<std::wstring>&& paths) {
+    ComPtr<IClassFactory> factory = MakePathDropTargetFactory([dropped](std::vector<std::wstring>&& paths) {
         if (*dropped) return;  // one drop per start
         *dropped = std::move(paths);
         // Seen once Drop has returned, so Explorer has its answer first.
@@ -74,8 +82,15 @@ std::optional<std::vector<std::wstring>> ServeOneDrop(std::chrono::milliseconds 
                                        &cookie))) {
         return std::nullopt;
     }
-    PumpUntilQuit(std::chrono::steady_clock::now() + patience);
+    PumpUntil(std::chrono::steady_clock::now() + patience, 1h, [] { return false; });
     ::CoRevokeClassObject(cookie);
+    factory.reset();
+    // The client releases its target after Drop returns; a call into an
+    // apartment already ended can block it (Wine never answers one). So the
+    // apartment lives until the last target, the only other holder of
+    // `dropped`, is gone, or a moment has passed.
+    PumpUntil(std::chrono::steady_clock::now() + kReleasePatience, 20ms,
+              [&dropped] { return dropped.use_count() == 1; });
     return std::move(*dropped);
 }
 

@@ -214,7 +214,8 @@ void CZ8X33Dlg::OnDrawItem(int nIDCtl, const DRAWITEMSTRUCT& item) {
 UniqueMenu CZ8X33Dlg::CreateListMenu(int row) const { return MenuOfList(m_presenter.MenuFor(EntryAt(row))); }
 
 void CZ8X33Dlg::RunListCommand(UINT command, const ListTarget& target) {
-    for (ListCommand known : {ListCommand::Remove, ListCommand::Clear, ListCommand::OpenLocation}) {
+    for (ListCommand known : {ListCommand::AddFiles, ListCommand::AddFolder, ListCommand::Remove, ListCommand::Clear,
+                              ListCommand::OpenLocation}) {
         if (command == MenuIdOf(known)) m_presenter.Run(known, target);
     }
 }
