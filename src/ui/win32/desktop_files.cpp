@@ -4,6 +4,7 @@
 
 #include "app/window_texts.h"
 #include "i18n/translate.h"
+#include "ui/win32/com_object.h"
 
 namespace {
 
@@ -57,19 +58,6 @@ public:
 
 private:
     Interface* object_ = nullptr;
-};
-
-class ComApartment {
-public:
-    ComApartment() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-    ~ComApartment() {
-        if (SUCCEEDED(result_)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    HRESULT result_;
 };
 
 std::wstring PathOf(IShellItem& item) {

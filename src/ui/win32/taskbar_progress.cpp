@@ -1,26 +1,9 @@
 #include "ui/win32/taskbar_progress.h"
 
 #include "app/taskbar_look.h"
+#include "ui/win32/com_object.h"
 
 namespace {
-
-// COM for this thread, for as long as the taskbar list lives.
-class ComApartment {
-public:
-    ComApartment() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ComApartment() {
-        if (SUCCEEDED(result_)) ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    HRESULT result_;
-};
-
-struct ComRelease {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
 
 class ShellTaskbar final : public TaskbarSink {
 public:
@@ -43,7 +26,7 @@ public:
 private:
     ComApartment apartment_;  // before the list, so it outlives it
     HWND window_;
-    std::unique_ptr<ITaskbarList3, ComRelease> list_;
+    ComPtr<ITaskbarList3> list_;
 };
 
 }  // namespace
