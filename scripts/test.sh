@@ -27,10 +27,13 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 # Fresh trees (a new clone, the package's copy of the tree) take from the
-# compiler cache what an earlier run compiled alike.
+# compiler cache what an earlier run compiled alike, wherever they were
+# cloned: paths are hashed relative to the tree, and the build folder is left
+# out of the hash of objects with debug information (their compile folder is
+# then the first run's, which only a debugger would notice).
 if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR=1
 fi
 
 stage_names=()
