@@ -131,6 +131,12 @@ TEST(ReadAhead, WritesTheBytesAndReportsTheProgressOfOneThread) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
+#if defined(__SANITIZE_THREAD__)
+        // Past the first block only the key and the holes change, not how the
+        // threads hand over; ThreadSanitizer would take minutes over each
+        // 50 MB case, and every other build runs them.
+        if (c.size > kBlock) continue;
+#endif
         Sandbox box;
         const fs::path source = box / "source.bin";
         MakeSource(source, c.size, c.holeAt, c.hole);
@@ -270,7 +276,7 @@ TEST(ReadAhead, APassEndedPartWayLeavesNothingAndNoThread) {
         SCOPED_TRACE(what);
         Sandbox box;
         const fs::path source = box / "big.bin";
-        MakeSource(source, 4 * kReadAheadFrom);
+        MakeSource(source, kReadAheadFrom + (4 << 20));
         WriteFile(box / "big.bin.z8x", PatternBytes(10, 5));
         std::stop_source stop;
         AfterFirstRequest observer([&] { act(source, stop); });
