@@ -182,7 +182,9 @@ TEST(DropTargetServer, OnlyTheEmbeddingSwitchAloneIsAStartByCom) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.commandLine).size() << " units: case " << (&c - kCases));
         EXPECT_EQ(IsComServerStart(c.commandLine), c.byCom);
         if (!c.byCom) {
-            EXPECT_FALSE(DropTargetStart(c.commandLine));
+            std::optional<ComApartment> apartment;
+            EXPECT_FALSE(DropTargetStart(c.commandLine, apartment));
+            EXPECT_FALSE(apartment.has_value()) << "only a start by COM enters an apartment";
         }
     }
     wchar_t text[64] = {};

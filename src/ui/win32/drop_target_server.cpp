@@ -65,8 +65,8 @@ bool IsComServerStart(const wchar_t* commandLine) {
     return words && count == 2 && IsEmbeddingSwitch(words.get()[1]);
 }
 
-std::optional<std::vector<std::wstring>> ServeOneDrop(std::chrono::milliseconds patience) {
-    const ComApartment apartment;
+std::optional<std::vector<std::wstring>> ServeOneDrop(const ComApartment& apartment,
+                                                      std::chrono::milliseconds patience) {
     if (!apartment) return std::nullopt;
     // Shared with the targets, which COM may keep a moment longer than this call.
     auto dropped = std::make_shared<std::optional<std::vector<std::wstring>>>();
@@ -85,19 +85,20 @@ std::optional<std::vector<std::wstring>> ServeOneDrop(std::chrono::milliseconds 
     PumpUntil(std::chrono::steady_clock::now() + patience, 1h, [] { return false; });
     ::CoRevokeClassObject(cookie);
     factory.reset();
-    // The client releases its target after Drop returns; a call into an
-    // apartment already ended can block it (Wine never answers one). So the
-    // apartment lives until the last target, the only other holder of
-    // `dropped`, is gone, or a moment has passed.
+    // The client releases its target after Drop returns: served here while
+    // the last target, the only other holder of `dropped`, is still held, or
+    // for a moment, so a start that only hands its paths over answers it
+    // before it ends; a later release finds the apartment the caller keeps.
     PumpUntil(std::chrono::steady_clock::now() + kReleasePatience, 20ms,
               [&dropped] { return dropped.use_count() == 1; });
     return std::move(*dropped);
 }
 
-std::optional<StartArguments> DropTargetStart(const wchar_t* commandLine) {
+std::optional<StartArguments> DropTargetStart(const wchar_t* commandLine, std::optional<ComApartment>& apartment) {
     if (!IsComServerStart(commandLine)) return std::nullopt;
+    apartment.emplace();
     StartArguments start;
-    if (auto paths = ServeOneDrop(kDropPatience)) {
+    if (auto paths = ServeOneDrop(*apartment, kDropPatience)) {
         for (auto& path : *paths) start.sources.push_back({std::move(path)});
     }
     return start;

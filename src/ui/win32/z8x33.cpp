@@ -60,7 +60,9 @@ StartArguments ArgumentsFromCommandLine(const wchar_t* commandLine) {
 bool CZ8X33App::InitInstance() {
     // Started by COM for Explorer's verb: the selection comes as one drop,
     // never on a command line (drop_target_server.h). Nothing dropped: end.
-    const std::optional<StartArguments> dropped = DropTargetStart(::GetCommandLineW());
+    // The server's apartment stays for as long as the window it opens.
+    std::optional<ComApartment> comServer;
+    const std::optional<StartArguments> dropped = DropTargetStart(::GetCommandLineW(), comServer);
     if (dropped && dropped->sources.empty()) return false;
     const StartArguments arguments = dropped ? *dropped : ArgumentsFromCommandLine(::GetCommandLineW());
 
