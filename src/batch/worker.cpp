@@ -118,9 +118,12 @@ Attempt TryEntry(const std::stop_token& stop, FileQueue& queue, const QueueEntry
 
 enum class PassEnd { FileDone, NoneDone, Stopped };
 
-// Tries the entries from the top until one file is written. An entry that
+// Tries the entries from the top until a file is written. An entry that
 // failed is passed over until its own pause is out; the entries below go on.
-// A written file leaves the list once its batch is on disk.
+// A written file leaves the list once its batch is on disk; until then the
+// entries above are files waiting in the batch, so the pass goes on below
+// rather than walk them again for every file (a batch holds thousands of
+// small files), and is back at the top once the batch is named.
 PassEnd RunOnePass(const std::stop_token& stop, FileQueue& queue, RetryClock& clock, RetrySchedule& schedule,
                    std::size_t count, int& filesDone, WorkerCommits& commits) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -134,7 +137,8 @@ PassEnd RunOnePass(const std::stop_token& stop, FileQueue& queue, RetryClock& cl
         if (attempt.done) {
             commits.Joined(entry->id);
             commits.CompleteIfDue();
-            return PassEnd::FileDone;
+            if (commits.empty()) return PassEnd::FileDone;
+            continue;
         }
         PublishRun(queue, filesDone);
         if (attempt.removed) {

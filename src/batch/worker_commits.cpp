@@ -9,13 +9,11 @@
 WorkerCommits::WorkerCommits(FileQueue& queue, std::function<void(EntryId, bool)> settled)
     : queue_(queue), settled_(std::move(settled)), batch_(CommitBatch::DefaultCapacity()) {}
 
-bool WorkerCommits::Holds(EntryId id) const {
-    return std::find(waiting_.begin(), waiting_.end(), id) != waiting_.end();
-}
+bool WorkerCommits::Holds(EntryId id) const { return waiting_.contains(id); }
 
 std::function<void(const PassResult&)> WorkerCommits::NamedFor(EntryId id, std::filesystem::path written) {
     return [this, id, written = std::move(written)](const PassResult& result) {
-        std::erase(waiting_, id);
+        waiting_.erase(id);
         if (result.ok()) {
             NoteWritten(written);
             // By identity: drops meanwhile may have moved it.
@@ -33,7 +31,7 @@ void WorkerCommits::Joined(EntryId id) {
     // entry is gone from it already.
     if (batch_.empty()) return;
     if (waiting_.empty()) firstJoined_ = std::chrono::steady_clock::now();
-    waiting_.push_back(id);
+    waiting_.insert(id);
 }
 
 void WorkerCommits::CompleteIfDue() {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <vector>
+#include <unordered_set>
 
 #include "codec/commit_batch.h"
 #include "codec/file_pass.h"
@@ -42,7 +42,8 @@ public:
 private:
     FileQueue& queue_;
     std::function<void(EntryId, bool)> settled_;
-    std::vector<EntryId> waiting_;
+    // Thousands of small files in a batch: looked up for every entry tried.
+    std::unordered_set<EntryId> waiting_;
     std::chrono::steady_clock::time_point firstJoined_;
     CommitBatch batch_;
 };
