@@ -45,7 +45,8 @@ void AppendCharacter(std::string& out, char32_t code) {
     AppendUtf8(out, code);
 }
 
-std::string DisplayUtf8(std::string_view text) {
+// Used where native names are bytes (POSIX).
+[[maybe_unused]] std::string DisplayUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {

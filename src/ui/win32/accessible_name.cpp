@@ -2,8 +2,9 @@
 
 #include <oleacc.h>
 
-#include <atomic>
 #include <memory>
+
+#include "ui/win32/com_object.h"
 
 namespace {
 
@@ -23,15 +24,12 @@ HRESULT ReturnString(const std::wstring& text, BSTR* out) {
 }
 
 // The system's object for the control, with our name and descriptions.
-class NamedAccessible final : public IAccessible {
+class NamedAccessible final : public ComObject<NamedAccessible, IAccessible> {
 public:
-    NamedAccessible(IAccessible* inner, std::shared_ptr<const Naming> naming)
-        : inner_(inner), naming_(std::move(naming)) {}
-    ~NamedAccessible() { inner_->Release(); }
-    NamedAccessible(const NamedAccessible&) = delete;
-    NamedAccessible& operator=(const NamedAccessible&) = delete;
+    NamedAccessible(ComPtr<IAccessible> inner, std::shared_ptr<const Naming> naming)
+        : inner_(std::move(inner)), naming_(std::move(naming)) {}
 
-    // IUnknown
+    // IUnknown: IDispatch too, and the rest from the system's object
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         if (!object) return E_POINTER;
         if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IAccessible)) {
@@ -41,13 +39,6 @@ public:
         }
         // Anything else the system object offers (IEnumVARIANT, IOleWindow...) comes from it.
         return inner_->QueryInterface(riid, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    // A COM object: its reference count owns it.
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // IDispatch
@@ -130,10 +121,9 @@ public:
     }
 
 private:
-    IAccessible* inner_;
+    ComPtr<IAccessible> inner_;
     // Shared: a client may hold this object after the control has gone.
     std::shared_ptr<const Naming> naming_;
-    std::atomic<ULONG> references_{1};
 };
 
 using SharedNaming = std::shared_ptr<Naming>;
@@ -141,13 +131,11 @@ using SharedNaming = std::shared_ptr<Naming>;
 LRESULT CALLBACK NamingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* naming = reinterpret_cast<SharedNaming*>(data);
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
-        IAccessible* inner = nullptr;
-        if (SUCCEEDED(::CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                                  reinterpret_cast<void**>(&inner)))) {
-            auto* named = new NamedAccessible(inner, *naming);  // see Release
-            const LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, named);
-            named->Release();  // the result holds its own reference
-            return result;
+        void* inner = nullptr;
+        if (SUCCEEDED(::CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible), &inner))) {
+            const auto named = NamedAccessible::Make(ComPtr<IAccessible>(static_cast<IAccessible*>(inner)), *naming);
+            // The result holds a reference of its own.
+            return ::LresultFromObject(__uuidof(IAccessible), wParam, named.get());
         }
     }
     if (message == WM_NCDESTROY) {
@@ -168,6 +156,6 @@ void SetAccessibleName(HWND control, std::wstring name, std::function<std::wstri
     auto naming = std::make_unique<SharedNaming>(
         std::make_shared<Naming>(Naming{std::move(name), std::move(describe), std::move(nameChild)}));
     if (::SetWindowSubclass(control, NamingProc, kSubclassId, reinterpret_cast<DWORD_PTR>(naming.get()))) {
-        naming.release();  // freed at WM_NCDESTROY
+        static_cast<void>(naming.release());  // freed at WM_NCDESTROY
     }
 }
