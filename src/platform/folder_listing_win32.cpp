@@ -34,13 +34,11 @@ bool IsLink(const WIN32_FIND_DATAW& data) noexcept {
 // A link to something that is there is a Link; one that leads nowhere says why.
 FolderEntry Link(std::filesystem::path path) {
     // No access asked: only whether the link's target can be reached.
-    Handle target(::CreateFileW(ExtendedPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (target.get() == INVALID_HANDLE_VALUE) {
-        const std::error_code why = LastError();
-        target.release();
-        return {std::move(path), FolderEntry::Kind::Unusable, why};
-    }
+    const HANDLE opened = ::CreateFileW(ExtendedPath(path).c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return {std::move(path), FolderEntry::Kind::Unusable, LastError()};
+    const Handle target(opened);
     return {std::move(path), FolderEntry::Kind::Link, {}};
 }
 
@@ -69,12 +67,12 @@ std::error_code ListFolder(const std::filesystem::path& folder, std::vector<Fold
         if (!pattern.ends_with(L'\\')) pattern.push_back(L'\\');
         pattern.push_back(L'*');
         WIN32_FIND_DATAW data{};
-        FindHandle find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                           FIND_FIRST_EX_LARGE_FETCH));
-        if (find.get() == INVALID_HANDLE_VALUE) {
-            find.release();
+        const HANDLE first = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                                FIND_FIRST_EX_LARGE_FETCH);
+        if (first == INVALID_HANDLE_VALUE) {
             return ::GetLastError() == ERROR_FILE_NOT_FOUND ? NothingFound(extended) : LastError();
         }
+        const FindHandle find(first);
         do {
             const std::wstring_view name = data.cFileName;
             if (name == L"." || name == L"..") continue;

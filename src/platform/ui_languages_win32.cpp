@@ -30,10 +30,11 @@ std::vector<std::string> UserInterfaceLanguages() {
 // LANGUAGE first, as gettext reads it on Windows too (a user's or a test's
 // choice); then the languages the user reads Windows in.
 std::vector<std::string> PreferredUiLanguages() {
-    const char* language = std::getenv("LANGUAGE");
+    // Nothing in the program sets the environment.
+    const char* language = std::getenv("LANGUAGE");  // NOLINT(concurrency-mt-unsafe)
     if (language != nullptr && *language != '\0') return LanguagesFromLocaleVariables(language, {}, {}, {});
     std::vector<std::string> languages = UserInterfaceLanguages();
-    if (languages.empty()) languages.push_back("C");
+    if (languages.empty()) languages.emplace_back("C");
     return languages;
 }
 
