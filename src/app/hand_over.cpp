@@ -47,6 +47,34 @@ std::string FrameHeader(std::uint64_t session, std::uint32_t flags, std::uint32_
     return out;
 }
 
+// How far the frame at the start of `data` reaches, from its lengths alone:
+// whole (its size), short (the bytes it needs at least) or not a frame.
+struct FrameExtent {
+    enum class Kind { Whole, Short, Malformed } kind;
+    std::size_t bytes = 0;
+};
+
+FrameExtent MeasureFrame(std::string_view data) {
+    const std::size_t tagBytes = std::min(data.size(), sizeof kTag);
+    if (std::memcmp(data.data(), kTag, tagBytes) != 0) return {FrameExtent::Kind::Malformed};
+    // Bytes that are not ours are told apart at the tag, a byte at a time.
+    if (data.size() < sizeof kTag) return {FrameExtent::Kind::Short, data.size() + 1};
+    if (data.size() < kHeaderBytes) return {FrameExtent::Kind::Short, kHeaderBytes};
+    const auto flags = Read<std::uint32_t>(data, 12);
+    const auto count = Read<std::uint32_t>(data, 16);
+    if ((flags & ~(kLastFlag | kStartFlag)) != 0 || count > kMaxFramePaths) return {FrameExtent::Kind::Malformed};
+    std::size_t at = kHeaderBytes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (data.size() - at < 4) return {FrameExtent::Kind::Short, at + 4};
+        const auto units = Read<std::uint32_t>(data, at);
+        at += 4;
+        if (units > kMaxPathUnits || at + units * kUnitBytes > kMaxFrameBytes) return {FrameExtent::Kind::Malformed};
+        at += units * kUnitBytes;
+        if (data.size() < at) return {FrameExtent::Kind::Short, at};
+    }
+    return {FrameExtent::Kind::Whole, at};
+}
+
 }  // namespace
 
 std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uint64_t session, bool start) {
@@ -72,33 +100,27 @@ std::vector<std::string> HandOverFrames(const std::vector<Text>& paths, std::uin
     return frames;
 }
 
-std::optional<DecodedFrame> DecodeHandOverFrame(std::string_view data) {
+std::optional<DecodedFrame> DecodeHandOverFrame(std::string_view data, std::size_t* wanted) {
+    // Measured before anything is built: a socket may bring a frame a few
+    // bytes at a time, and each piece asks again.
+    const FrameExtent extent = MeasureFrame(data);
     DecodedFrame decoded;
-    const std::size_t tagBytes = std::min(data.size(), sizeof kTag);
-    if (std::memcmp(data.data(), kTag, tagBytes) != 0) {
-        decoded.malformed = true;
-        return decoded;
+    switch (extent.kind) {
+        case FrameExtent::Kind::Malformed: decoded.malformed = true; return decoded;
+        case FrameExtent::Kind::Short:
+            if (wanted != nullptr) *wanted = extent.bytes;
+            return std::nullopt;
+        case FrameExtent::Kind::Whole: break;
     }
-    if (data.size() < kHeaderBytes) return std::nullopt;
     decoded.frame.session = Read<std::uint64_t>(data, 4);
     const auto flags = Read<std::uint32_t>(data, 12);
     const auto count = Read<std::uint32_t>(data, 16);
-    if ((flags & ~(kLastFlag | kStartFlag)) != 0 || count > kMaxFramePaths) {
-        decoded.malformed = true;
-        return decoded;
-    }
     decoded.frame.last = (flags & kLastFlag) != 0;
     decoded.frame.start = (flags & kStartFlag) != 0;
     std::size_t at = kHeaderBytes;
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (data.size() - at < 4) return std::nullopt;
         const auto units = Read<std::uint32_t>(data, at);
         at += 4;
-        if (units > kMaxPathUnits || at + units * kUnitBytes > kMaxFrameBytes) {
-            decoded.malformed = true;
-            return decoded;
-        }
-        if (data.size() - at < units * kUnitBytes) return std::nullopt;
         Text path(units, Text::value_type{});
         for (std::uint32_t u = 0; u < units; ++u) {
             path[u] = static_cast<Text::value_type>(

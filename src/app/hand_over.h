@@ -34,13 +34,14 @@ struct HandOverFrame {
     std::vector<Text> paths;
 };
 // The frame at the start of `data` and how many bytes it took; nothing while
-// it is incomplete; `malformed` for bytes that are not one.
+// it is incomplete, and then `*wanted`, if given, is how many bytes it needs
+// at least before it can be whole; `malformed` for bytes that are not one.
 struct DecodedFrame {
     HandOverFrame frame;
     std::size_t used = 0;
     bool malformed = false;
 };
-std::optional<DecodedFrame> DecodeHandOverFrame(std::string_view data);
+std::optional<DecodedFrame> DecodeHandOverFrame(std::string_view data, std::size_t* wanted = nullptr);
 
 // The receiving side: frames in, the whole hand-over out once the last came.
 class HandOverAssembler {

@@ -26,8 +26,10 @@ HandOverReceiver::Reply HandOverReceiver::Take(HandOverFrame&& frame) {
 
 HandOverReceiver::Reply HandOverReceiver::TakeBytes(std::string_view bytes) {
     received_.append(bytes);
+    // Until the frame under way can be whole, a piece only adds to it.
+    if (received_.size() < wanted_) return Reply::More;
     std::size_t at = 0;
-    while (auto decoded = DecodeHandOverFrame(std::string_view(received_).substr(at))) {
+    while (auto decoded = DecodeHandOverFrame(std::string_view(received_).substr(at), &wanted_)) {
         if (decoded->malformed) {
             received_.clear();
             Forget();
@@ -36,10 +38,11 @@ HandOverReceiver::Reply HandOverReceiver::TakeBytes(std::string_view bytes) {
         at += decoded->used;
         if (Take(std::move(decoded->frame)) == Reply::Answer) {
             received_.clear();
+            wanted_ = 0;
             return Reply::Answer;
         }
     }
-    received_.erase(0, at);  // what is left: the start of a frame
+    received_.erase(0, at);  // what is left: the start of a frame, which wants `wanted_` bytes
     return Reply::More;
 }
 
@@ -50,4 +53,5 @@ void HandOverReceiver::Heard() {
 void HandOverReceiver::Forget() {
     assembler_ = {};
     received_.clear();
+    wanted_ = 0;
 }

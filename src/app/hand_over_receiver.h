@@ -61,7 +61,8 @@ public:
 
 private:
     Queue queue_;
-    std::string received_;  // the start of a frame not yet whole
+    std::string received_;    // the start of a frame not yet whole
+    std::size_t wanted_ = 0;  // the bytes it needs at least before it can be
     HandOverAssembler assembler_;
     std::vector<HandOverAssembler::HandedOver> answered_;
 };

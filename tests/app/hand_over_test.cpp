@@ -74,6 +74,22 @@ TEST(HandOver, AFrameCutAnywhereIsNotCompleteAndStrangeBytesAreRefused) {
         SCOPED_TRACE(cut);
         EXPECT_FALSE(DecodeHandOverFrame(std::string_view(frame).substr(0, cut)));
     }
+    // Cut anywhere, it says how many bytes it wants at least: more than it has,
+    // never past its own end (a receiver that waited for more would wait for
+    // good), and at the tag a byte at a time, so strange bytes are refused at once.
+    // (The odd names end with an empty one, so a frame that ends in a name too.)
+    for (const std::string& whole : {frame, HandOverFrames(ManyPaths(3)).front()}) {
+        for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            std::size_t wanted = 0;
+            ASSERT_FALSE(DecodeHandOverFrame(std::string_view(whole).substr(0, cut), &wanted));
+            EXPECT_GT(wanted, cut);
+            EXPECT_LE(wanted, whole.size());
+            if (cut < 4) {
+                EXPECT_EQ(wanted, cut + 1);
+            }
+        }
+    }
     // Two frames back to back: the first is read alone.
     const auto two = DecodeHandOverFrame(frame + frame);
     ASSERT_TRUE(two);
