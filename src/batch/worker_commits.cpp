@@ -1,6 +1,5 @@
 #include "batch/worker_commits.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "batch/wait_reason.h"
