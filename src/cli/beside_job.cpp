@@ -96,7 +96,7 @@ void ReportPass(const PassResult& result, const Target& source, const fs::path& 
 }  // namespace
 
 std::optional<fs::path> WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter,
-                                    CommitBatch& batch) {
+                                    CommitBatch& batch, std::function<void(const fs::path&)> named) {
     auto destination = Destination(source, direction, reporter);
     if (!destination) return std::nullopt;
     const Write write = MayWrite(source, *destination, force, reporter);
@@ -115,8 +115,9 @@ std::optional<fs::path> WriteBeside(const Target& source, Direction direction, b
     pass.replaceReadOnly = force;
     // Done only once named on disk, with the rest of its batch.
     pass.batch = &batch;
-    pass.named = [source, destination = *destination, &reporter](const PassResult& result) {
+    pass.named = [source, destination = *destination, &reporter, named = std::move(named)](const PassResult& result) {
         ReportPass(result, source, destination, reporter);
+        if (result.ok() && named) named(destination);
     };
     PassResult result;
     {

@@ -2,6 +2,7 @@
 // One file scrambled or restored into a file beside it, by the shared file pass.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "codec/scramble.h"
@@ -12,7 +13,8 @@ class CommitBatch;
 
 // Existing files are replaced only with `force` or when the user says yes.
 // The file joins `batch`: it is named, and its failure (if any) said, when
-// the batch completes. Returns the file it writes, none when the pass failed
-// or was not made.
+// the batch completes, and `named` hears the file once it has its name.
+// Returns the file it writes, none when the pass failed or was not made.
 std::optional<std::filesystem::path> WriteBeside(const Target& source, Direction direction, bool force,
-                                                 Reporter& reporter, CommitBatch& batch);
+                                                 Reporter& reporter, CommitBatch& batch,
+                                                 std::function<void(const std::filesystem::path&)> named = {});

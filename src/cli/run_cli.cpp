@@ -101,8 +101,12 @@ private:
             batch_.Complete();
             holding_.reset();
         }
-        if (auto written = WriteBeside(target, direction, options_.force, reporter_, batch_)) {
-            done_.Done(target.path, *written);
+        // The twin is looked up once named: a batch fills and is named part
+        // way through a long walk, and a later walk (-r E E) must not take
+        // up what this one wrote.
+        if (WriteBeside(target, direction, options_.force, reporter_, batch_,
+                        [this](const fs::path& written) { done_.Written(written); })) {
+            done_.Done(target.path);
         }
         // Files waiting in the batch are unnamed, or named pending files that
         // a signal's default end would leave: an interrupt ends the run instead.

@@ -14,8 +14,11 @@
 
 class RunFiles {
 public:
-    // A file done: its source and what was written, by identity.
-    void Done(const std::filesystem::path& source, const std::filesystem::path& written);
+    // A file taken up, by identity.
+    void Done(const std::filesystem::path& source);
+    // What a pass wrote, by identity: once it has its name, which in a batch
+    // comes later than its pass.
+    void Written(const std::filesystem::path& written);
     bool Handled(const std::filesystem::path& path) const;
 
 private:

@@ -9,6 +9,13 @@
 #include "cli_harness.h"
 #include "support/sandbox.h"
 
+#ifndef _WIN32
+#include <cstdio>
+#include <string>
+
+#include "support/os_helpers.h"
+#endif
+
 namespace {
 
 using namespace testing_support;
@@ -46,6 +53,22 @@ TEST(CliWalkClash, AFolderGivenTwiceIsNotTakenUpAgain) {
 }
 
 #ifndef _WIN32
+// Past one batch: a process that may open few files holds small batches, so
+// the first walk's twins are named before the second walk lists the folder.
+TEST(CliWalkClash, AFolderGivenTwiceIsNotTakenUpAgainPastOneBatch) {
+    Sandbox box;
+    fs::create_directories(box / "e");
+    for (int i = 0; i < 40; ++i) WriteFile(box / "e" / (std::to_string(i) + ".txt"), kEdited);
+    // 96 open files make batches of 16.
+    const int status = RunWithOpenFileLimit(96, [&] {
+        const CliOutcome outcome = RunCliIn(box.root(), "-r e e");
+        if (!outcome.err.empty()) std::fprintf(stderr, "%s", outcome.err.c_str());
+        return outcome.status;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ListFolder(box / "e").size(), 80u) << "40 files and their 40 twins, no twin of a twin";
+}
+
 TEST(CliWalkClash, OnAFolderThatIgnoresCaseATwinInCapitalsIsTheTwin) {
     if (const std::string why = WhyNoFuseMount(); !why.empty()) GTEST_SKIP() << why;
     Sandbox box;

@@ -36,6 +36,8 @@ int RerunCurrentTestUnprivileged();
 // Runs `body` in a forked child whose files may not grow past `limit` bytes;
 // writes beyond it fail (EFBIG). Returns what `body` returned, or -1.
 int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body);
+// The same with at most `limit` files open at once.
+int RunWithOpenFileLimit(std::uint64_t limit, const std::function<int()>& body);
 std::uint32_t PermissionBits(const std::filesystem::path& path);
 // Bytes the file takes on disk: holes take none.
 std::uint64_t AllocatedBytes(const std::filesystem::path& path);

@@ -71,6 +71,19 @@ int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body) 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int RunWithOpenFileLimit(std::uint64_t limit, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        rlimit rl{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        if (::setrlimit(RLIMIT_NOFILE, &rl) != 0) ::_exit(125);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::uint32_t PermissionBits(const std::filesystem::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFFFFFFu;
