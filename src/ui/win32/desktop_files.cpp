@@ -42,24 +42,6 @@ private:
     void* bytes_;
 };
 
-// One COM reference, released when the owner goes.
-template <typename Interface>
-class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (object_) object_->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    Interface* operator->() const { return object_; }
-    Interface** Out() { return &object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-
-private:
-    Interface* object_ = nullptr;
-};
-
 std::wstring PathOf(IShellItem& item) {
     wchar_t* name = nullptr;
     if (FAILED(item.GetDisplayName(SIGDN_FILESYSPATH, &name)) || name == nullptr) return {};
@@ -85,10 +67,11 @@ std::vector<ClipboardFormat> ClipboardFileFormats(HWND owner) {
 std::vector<std::wstring> ChoosePathsWith(HWND owner, MainDialogWindow::Choose what) {
     const bool folders = what == MainDialogWindow::Choose::Folders;
     const ComApartment apartment;
-    ComRef<IFileOpenDialog> chooser;
-    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(chooser.Out())))) {
+    IFileOpenDialog* created = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&created)))) {
         return {};
     }
+    const ComPtr<IFileOpenDialog> chooser(created);
     FILEOPENDIALOGOPTIONS options = 0;
     chooser->GetOptions(&options);
     options |= FOS_ALLOWMULTISELECT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR;
@@ -96,15 +79,17 @@ std::vector<std::wstring> ChoosePathsWith(HWND owner, MainDialogWindow::Choose w
     chooser->SetOptions(options);
     chooser->SetTitle(TextFromUtf8(Tr(folders ? kChooseFolderUtf8 : kChooseFilesUtf8)).c_str());
     if (FAILED(chooser->Show(owner))) return {};  // cancelled too
-    ComRef<IShellItemArray> chosen;
-    if (FAILED(chooser->GetResults(chosen.Out()))) return {};
+    IShellItemArray* results = nullptr;
+    if (FAILED(chooser->GetResults(&results))) return {};
+    const ComPtr<IShellItemArray> chosen(results);
     DWORD count = 0;
     chosen->GetCount(&count);
     std::vector<std::wstring> paths;
     for (DWORD i = 0; i < count; ++i) {
-        ComRef<IShellItem> item;
-        if (FAILED(chosen->GetItemAt(i, item.Out()))) continue;
-        if (std::wstring path = PathOf(*item.operator->()); !path.empty()) paths.push_back(std::move(path));
+        IShellItem* at = nullptr;
+        if (FAILED(chosen->GetItemAt(i, &at))) continue;
+        const ComPtr<IShellItem> item(at);
+        if (std::wstring path = PathOf(*item); !path.empty()) paths.push_back(std::move(path));
     }
     return paths;
 }
