@@ -1,5 +1,6 @@
 #include "run_cli.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,12 +102,13 @@ private:
             batch_.Complete();
             holding_.reset();
         }
-        // The twin is looked up once named: a batch fills and is named part
-        // way through a long walk, and a later walk (-r E E) must not take
-        // up what this one wrote.
-        if (WriteBeside(target, direction, options_.force, reporter_, batch_,
-                        [this](const fs::path& written) { done_.Written(written); })) {
-            done_.Done(target.path);
+        // Only a walk asks what this run did (-r E E): without one, no
+        // identity is looked up. The twin is looked up once named: a batch
+        // fills and is named part way through a long walk.
+        std::function<void(const fs::path&)> named;
+        if (options_.recursive) named = [this](const fs::path& written) { done_.Note(written); };
+        if (WriteBeside(target, direction, options_.force, reporter_, batch_, std::move(named)) && options_.recursive) {
+            done_.Note(target.path);
         }
         // Files waiting in the batch are unnamed, or named pending files that
         // a signal's default end would leave: an interrupt ends the run instead.

@@ -14,12 +14,8 @@ std::optional<FileId> IdentityOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-void RunFiles::Done(const std::filesystem::path& source) {
-    if (const auto id = IdentityOf(source)) handled_.insert(*id);
-}
-
-void RunFiles::Written(const std::filesystem::path& written) {
-    if (const auto id = IdentityOf(written)) handled_.insert(*id);
+void RunFiles::Note(const std::filesystem::path& path) {
+    if (const auto id = IdentityOf(path)) handled_.insert(*id);
 }
 
 bool RunFiles::Handled(const std::filesystem::path& path) const {

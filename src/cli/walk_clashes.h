@@ -14,11 +14,9 @@
 
 class RunFiles {
 public:
-    // A file taken up, by identity.
-    void Done(const std::filesystem::path& source);
-    // What a pass wrote, by identity: once it has its name, which in a batch
-    // comes later than its pass.
-    void Written(const std::filesystem::path& written);
+    // A file this run took up, or wrote (once it has its name, which in a
+    // batch comes later than its pass), by identity.
+    void Note(const std::filesystem::path& path);
     bool Handled(const std::filesystem::path& path) const;
 
 private:
