@@ -131,12 +131,6 @@ TEST(ReadAhead, WritesTheBytesAndReportsTheProgressOfOneThread) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-#if defined(__SANITIZE_THREAD__)
-        // Past the first block only the key and the holes change, not how the
-        // threads hand over; ThreadSanitizer would take minutes over each
-        // 50 MB case, and every other build runs them.
-        if (c.size > kBlock) continue;
-#endif
         Sandbox box;
         const fs::path source = box / "source.bin";
         MakeSource(source, c.size, c.holeAt, c.hole);
