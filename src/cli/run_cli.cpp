@@ -30,7 +30,10 @@ public:
           output_(io, options.force, reporter_),
           batch_(CommitBatch::DefaultCapacity()) {}
 
-    void Argument(const NativeString& argument) {
+    // `laterWalks`: whether a later argument may be walked, and so must not
+    // take up again what this one did.
+    void Argument(const NativeString& argument, bool laterWalks) {
+        laterWalks_ = laterWalks;
         if (IsStandardInput(argument)) return output_.StandardInput(*options_.direction);
         const Target target{DisplayText(argument), fs::path(argument)};
         if (options_.recursive && z8x::platform::IsFolder(target.path)) return Folder(target);
@@ -102,12 +105,12 @@ private:
             batch_.Complete();
             holding_.reset();
         }
-        // Only a walk asks what this run did (-r E E): without one, no
+        // Only a later walk asks what this run did (-r E E): without one, no
         // identity is looked up. The twin is looked up once named: a batch
         // fills and is named part way through a long walk.
         std::function<void(const fs::path&)> named;
-        if (options_.recursive) named = [this](const fs::path& written) { done_.Note(written); };
-        if (WriteBeside(target, direction, options_.force, reporter_, batch_, std::move(named)) && options_.recursive) {
+        if (laterWalks_) named = [this](const fs::path& written) { done_.Note(written); };
+        if (WriteBeside(target, direction, options_.force, reporter_, batch_, std::move(named)) && laterWalks_) {
             done_.Note(target.path);
         }
         // Files waiting in the batch are unnamed, or named pending files that
@@ -123,6 +126,7 @@ private:
     Reporter reporter_;
     OutputJob output_;
     RunFiles done_;
+    bool laterWalks_ = false;
     std::optional<DeferInterrupts> holding_;
     // Goes before the hold on interrupts: what it drops is gone by then.
     CommitBatch batch_;
@@ -144,9 +148,10 @@ int RunCli(std::span<const NativeString> args, const CliStreams& io) {
     if (parsed.exitStatus) return Print(parsed.output, *parsed.exitStatus, io);
 
     Run run(parsed.options, io);
-    for (const auto& argument : parsed.options.files) {
+    const auto& files = parsed.options.files;
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (run.Over()) break;
-        run.Argument(argument);
+        run.Argument(files[i], parsed.options.recursive && i + 1 < files.size());
     }
     run.Finish();
     return run.AnyFailed() ? kExitSomeFailed : kExitDone;

@@ -19,6 +19,8 @@ void RunFiles::Note(const std::filesystem::path& path) {
 }
 
 bool RunFiles::Handled(const std::filesystem::path& path) const {
+    // Nothing noted, nothing to look up: a run's first walk looks at no file twice.
+    if (handled_.empty()) return false;
     const auto id = IdentityOf(path);
     return id && handled_.count(*id) != 0;
 }

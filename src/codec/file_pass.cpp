@@ -193,18 +193,17 @@ PassResult CopyTransformed(File& source, File& sink, std::uint64_t size, ChunkFe
     std::array<std::byte, 1> probe;
     std::size_t extra = 0;
     if (auto ec = source.Read(probe, extra)) return Fail(PassError::Read, ec);
-    std::uint64_t sizeNow = 0;
-    if (auto ec = source.Size(sizeNow)) return Fail(PassError::Read, ec);
-    if (extra != 0 || sizeNow != size) return Fail(PassError::SourceChanged);
+    if (extra != 0) return Fail(PassError::SourceChanged);
     return {};
 }
 
 // A lock keeps no one from writing the source in place at the same length
-// (on POSIX it binds only those who ask for it): its times tell.
-PassResult CheckUnchanged(const File& source, const File::ChangeMarks& atOpen) {
+// (on POSIX it binds only those who ask for it): its times tell. Its length
+// now is the length that was passed, or it grew or shrank on the way.
+PassResult CheckUnchanged(const File& source, const File::ChangeMarks& atOpen, std::uint64_t size) {
     File::ChangeMarks now;
     if (auto ec = source.ReadChangeMarks(now)) return Fail(PassError::Read, ec);
-    if (now != atOpen) return Fail(PassError::SourceChanged);
+    if (now != atOpen || now.size != size) return Fail(PassError::SourceChanged);
     return {};
 }
 
@@ -308,7 +307,11 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     z8x::platform::SourceStamp stamp;
     if (auto ec = z8x::platform::OpenSourceExclusive(source, in, &stamp)) return Fail(PassError::SourceOpen, ec);
     File::ChangeMarks marks;
-    if (auto ec = in.ReadChangeMarks(marks)) return Fail(PassError::SourceOpen, ec);
+    if (stamp.marks) {
+        marks = *stamp.marks;
+    } else if (auto ec = in.ReadChangeMarks(marks)) {
+        return Fail(PassError::SourceOpen, ec);
+    }
     File heldDestination;
     bool destinationExists = false;
     if (auto refused = CheckDestination(destination, options, heldDestination, destinationExists); !refused.ok()) {
@@ -325,7 +328,7 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
 
     observer.BlockCount(size / SCRAMBLE_BLOCK_SIZE + 1);
     PassResult result = CopyTransformed(in, out.file(), size, feed, options, observer);
-    if (result.ok()) result = CheckUnchanged(in, marks);
+    if (result.ok()) result = CheckUnchanged(in, marks, size);
     FinishedPass finished{std::move(out), std::move(heldDestination), destinationExists, destination, options};
     finished.options.observer = nullptr;
     finished.options.stop = {};

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -132,6 +133,9 @@ struct SourceStamp {
     std::int64_t writeSeconds = 0, writeNanoseconds = 0;
     std::uint32_t owner = 0, group = 0;
 #endif
+    // The change marks as the look that opened the file saw them, where that
+    // look gives them all: one system call fewer a file.
+    std::optional<File::ChangeMarks> marks;
 };
 
 // A new file in `target`'s folder that gets `target`'s name only when it is

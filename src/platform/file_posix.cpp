@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include "platform/change_marks_posix.h"
 #include "platform/errors.h"
 
 #include <dirent.h>
@@ -225,6 +226,7 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
         stamp->writeNanoseconds = st.st_mtim.tv_nsec;
         stamp->owner = st.st_uid;
         stamp->group = st.st_gid;
+        stamp->marks = MarksOf(st);
     }
     return {};
 }
