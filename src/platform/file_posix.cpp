@@ -233,7 +233,7 @@ std::error_code OpenSourceExclusive(const std::filesystem::path& path, File& out
 
 namespace {
 
-std::string ProcPath(int fd);
+int OpenFilesFolder() noexcept;
 bool CanNameUnnamedFiles() noexcept;
 
 class Descriptor {
@@ -254,7 +254,7 @@ private:
 // name since: through /proc where there is one.
 int ReopenForWrite(const std::filesystem::path& path, int probe, const struct stat& seen) {
     constexpr int kFlags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    if (CanNameUnnamedFiles()) return ::open(ProcPath(probe).c_str(), kFlags);
+    if (CanNameUnnamedFiles()) return ::openat(OpenFilesFolder(), std::to_string(probe).c_str(), kFlags);
     const int fd = ::open(path.c_str(), kFlags | O_NOFOLLOW);
     if (fd < 0) return fd;
     struct stat st {};
@@ -316,8 +316,19 @@ std::atomic<bool> g_namedPendingFiles{false};
 // The file system has no unnamed files: fall back to a named one.
 bool RefusesUnnamed(int err) noexcept { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 
-// "/proc/self/fd/N": a path to an open file that linkat can name.
-std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+// This process's open files as a folder, opened once: naming one through it
+// walks one name, its number, rather than four from the root. Open until the
+// program ends, as /proc is there until then.
+int OpenFilesFolder() noexcept {
+    static const Descriptor folder(::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return folder.get();
+}
+
+// Gives the open file `fd` the name `target`; fails with EEXIST rather than
+// replace what is there.
+int LinkOpenFile(int fd, const std::filesystem::path& target) {
+    return ::linkat(OpenFilesFolder(), std::to_string(fd).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+}
 
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
     auto folder = target.parent_path();
@@ -327,7 +338,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
 // Without /proc an unnamed file could never be named. Asked once: /proc does
 // not come and go under a running program.
 bool CanNameUnnamedFiles() noexcept {
-    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0 && OpenFilesFolder() >= 0;
     return can;
 }
 
@@ -486,10 +497,7 @@ std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
     try {
         if (path_.empty()) {
             // Fails with EEXIST rather than replace what appeared meanwhile.
-            if (::linkat(AT_FDCWD, ProcPath(FileAccess::Handle(file_)).c_str(), AT_FDCWD, target_.c_str(),
-                         AT_SYMLINK_FOLLOW) != 0) {
-                return LastError();
-            }
+            if (LinkOpenFile(FileAccess::Handle(file_), target_) != 0) return LastError();
         } else if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
             if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastError();
             // No such rename here: the check and the rename are apart, but the
@@ -529,8 +537,7 @@ std::error_code PendingFile::CommitReplacing(File& heldTarget, Durability durabi
         }
         for (int attempt = 0; path_.empty() && attempt < kNameAttempts; ++attempt) {
             auto candidate = CandidateName(target_);
-            if (::linkat(AT_FDCWD, ProcPath(FileAccess::Handle(file_)).c_str(), AT_FDCWD, candidate.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0) {
+            if (LinkOpenFile(FileAccess::Handle(file_), candidate) == 0) {
                 path_ = std::move(candidate);
             } else if (errno != EEXIST) {
                 return LastError();
@@ -597,9 +604,7 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
 
 std::error_code File::NameAgain(const std::filesystem::path& path) const noexcept {
     try {
-        if (::linkat(AT_FDCWD, ProcPath(handle_).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            return LastError();
-        }
+        if (LinkOpenFile(handle_, path) != 0) return LastError();
         return {};
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);
