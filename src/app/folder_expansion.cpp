@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -203,7 +204,8 @@ void FolderExpansion::State::Expand(const std::filesystem::path& folder) {
     files = NotYetQueued(queue, std::move(files));
     for (std::size_t at = 0; at < files.size() && !Stopped(); at += kBatch) {
         const auto from = files.begin() + static_cast<std::ptrdiff_t>(at);
-        queue.AddMany({from, from + static_cast<std::ptrdiff_t>(std::min(kBatch, files.size() - at))});
+        const auto to = from + static_cast<std::ptrdiff_t>(std::min(kBatch, files.size() - at));
+        queue.AddMany({std::make_move_iterator(from), std::make_move_iterator(to)});
     }
 }
 

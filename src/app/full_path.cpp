@@ -16,6 +16,8 @@ bool IsSeparator(Text::value_type c) {
 }  // namespace
 
 Text WithoutTrailingSeparators(Text path) {
+    // Most paths end in a name: no need to parse them for their root.
+    if (path.empty() || !IsSeparator(path.back())) return path;
     const std::size_t root = std::filesystem::path(path).root_path().native().size();
     const std::size_t keep = std::max<std::size_t>(root, 1);
     while (path.size() > keep && IsSeparator(path.back())) path.pop_back();

@@ -5,6 +5,15 @@
 #include "app/notice_texts.h"
 #include "batch/written_files.h"
 #include "controls/shared_controls.h"
+#include "platform/freed_memory.h"
+
+namespace {
+
+// An add of this many paths (or any folder) leaves enough freed memory behind
+// to hand back: lists of the paths were built and dropped on the way.
+constexpr std::size_t kManyPaths = 1000;
+
+}  // namespace
 
 MainDialogPresenter::MainDialogPresenter(MainDialogWindow& window, FileQueue& queue, LocationOpener openLocation,
                                          FolderExpansion::Walker walk)
@@ -59,7 +68,14 @@ bool MainDialogPresenter::LeaveFileInHand() {
     return JoinWorker(kWorkerJoinBound);
 }
 
-void MainDialogPresenter::Tick() { CountElapsedSecond(); }
+void MainDialogPresenter::Tick() {
+    CountElapsedSecond();
+    // A walk still queues: its lists go when it ends.
+    if (returnMemory_ && !expansion_.Busy()) {
+        returnMemory_ = false;
+        z8x::platform::ReturnFreedMemory();
+    }
+}
 
 void MainDialogPresenter::OnNotice() {
     notice_->Taken();
@@ -85,6 +101,7 @@ void MainDialogPresenter::WatchRun() {
     // Ended: the queue emptied, or the worker was stopped with entries left.
     runAsked_ = false;
     waitingForWalk_ = false;
+    returnMemory_ = true;
     ShowRunEnd(queued, walking);
     if (const auto notice = RunEndNotice(tally_, queued, walking, window_.IsActive())) window_.Notify(*notice);
 }
@@ -105,12 +122,13 @@ void MainDialogPresenter::ShowRunEnd(int queued, bool walking) {
     window_.Announce(finished);
 }
 
-int MainDialogPresenter::Queue(const std::vector<Text>& paths) {
+int MainDialogPresenter::Queue(std::vector<Text> paths) {
     int queued = 0;
     std::vector<Text> files;
     std::vector<std::filesystem::path> folders;
-    for (const Text& path : paths) {
-        Text entry = WithoutTrailingSeparators(path);
+    if (paths.size() >= kManyPaths) returnMemory_ = true;
+    for (Text& path : paths) {
+        Text entry = WithoutTrailingSeparators(std::move(path));
         if (entry.empty()) continue;
         ++queued;
         if (IsFolderToWalk(entry)) {
@@ -119,7 +137,9 @@ int MainDialogPresenter::Queue(const std::vector<Text>& paths) {
             files.push_back(std::move(entry));
         }
     }
-    queue_.AddMany(files);
+    paths = {};
+    if (!folders.empty()) returnMemory_ = true;
+    queue_.AddMany(std::move(files));
     expansion_.Add(std::move(folders));
     return queued;
 }
@@ -141,7 +161,10 @@ void MainDialogPresenter::Run(ListCommand command, const ListTarget& target) {
         case ListCommand::AddFiles: Queue(window_.ChoosePaths(MainDialogWindow::Choose::Files)); break;
         case ListCommand::AddFolder: Queue(window_.ChoosePaths(MainDialogWindow::Choose::Folders)); break;
         case ListCommand::Remove: Remove(target); break;
-        case ListCommand::Clear: queue_.Clear(); break;
+        case ListCommand::Clear:
+            queue_.Clear();
+            returnMemory_ = true;
+            break;
         case ListCommand::OpenLocation:
             if (target.id != 0 && openLocation_) openLocation_(target.path);
             break;

@@ -85,7 +85,10 @@ public:
     // The session may end right after its query is answered: stop and wait
     // (bounded) now. True when the worker has ended.
     bool LeaveFileInHand();
-    // The one-second timer: counts the run's seconds while one goes.
+    // The one-second timer: counts the run's seconds while one goes, and
+    // hands freed memory back to the system once after a large add, a walk,
+    // a clearing or a run (platform/freed_memory.h), once the add's own
+    // transient lists (a drop's data) are gone too.
     void Tick();
     // What the worker's end and a walk's queued files or end come to, on the
     // UI thread, as soon as they happen: files a walk queued after the worker
@@ -100,7 +103,7 @@ public:
     // paths already queued included, during a run too; trailing separators
     // go. A folder is replaced by the files under it, found off the UI thread
     // (folder_expansion.h). Returns how many paths were taken.
-    int Queue(const std::vector<Text>& paths);
+    int Queue(std::vector<Text> paths);
     // True while folders are walked.
     bool Walking() const { return expansion_.Busy(); }
     // A later start's files: queued, then the window comes to the front;
@@ -131,6 +134,7 @@ private:
     bool workerStarted_ = false;
     bool waitingForWalk_ = false;  // the queue emptied while folders were walked
     bool closing_ = false;
+    bool returnMemory_ = false;  // freed memory to hand back at the next tick
     RunTally tally_;
     // Shared with the worker and the walk, which may outlive the presenter.
     std::shared_ptr<UiNotice> notice_;

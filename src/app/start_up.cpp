@@ -1,6 +1,8 @@
 #include "app/start_up.h"
 
-int RunStartUp(const std::vector<Text>& files, bool startAtOnce, const StartPieces& pieces,
+#include <utility>
+
+int RunStartUp(std::vector<Text> files, bool startAtOnce, const StartPieces& pieces,
                std::chrono::milliseconds workerBound) {
     switch (pieces.handOver(files, startAtOnce)) {
         case HandOverResult::Taken: return 0;  // the running one has them now
@@ -10,7 +12,7 @@ int RunStartUp(const std::vector<Text>& files, bool startAtOnce, const StartPiec
             return 1;
         case HandOverResult::NobodyThere: break;
     }
-    pieces.runWindow(files, startAtOnce);
+    pieces.runWindow(std::move(files), startAtOnce);
     // Close asked the worker to stop; it leaves the file in hand at its next
     // request, writing nothing. Should it still run past the bound, end at
     // once rather than destroy statics under a live thread.

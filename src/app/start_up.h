@@ -28,8 +28,9 @@ struct StartPieces {
     // starts find.
     std::function<HandOverResult(const std::vector<Text>& files, bool startAtOnce)> handOver;
     // This start's window, the files queued and, with `startAtOnce`, the run
-    // begun once it is open; returns when the window has closed.
-    std::function<void(const std::vector<Text>& files, bool startAtOnce)> runWindow;
+    // begun once it is open; returns when the window has closed. The files
+    // are its own: once queued it need not keep them while the window runs.
+    std::function<void(std::vector<Text> files, bool startAtOnce)> runWindow;
     // A message to the user on standard error, in UTF-8.
     std::function<void(const std::string& utf8)> sayOnStandardError;
     // Ends the process at once with `status`, running no destructor: the
@@ -40,7 +41,7 @@ struct StartPieces {
 // The program's exit status: 0, or 1 when the running window did not take
 // the files, or when the worker still ran at `workerBound` (the file in hand
 // was then left unfinished; endProcessNow was called).
-int RunStartUp(const std::vector<Text>& files, bool startAtOnce, const StartPieces& pieces,
+int RunStartUp(std::vector<Text> files, bool startAtOnce, const StartPieces& pieces,
                std::chrono::milliseconds workerBound = kWorkerJoinBound);
 
 // The program's end, after the window has closed: the worker is asked to stop

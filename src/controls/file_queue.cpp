@@ -64,10 +64,10 @@ std::uint32_t FileQueue::ReasonLocked(const Text& reason) {
     return static_cast<std::uint32_t>(index + 1);
 }
 
-FileQueue::Tree::iterator FileQueue::InsertLocked(const Text& text) {
+FileQueue::Tree::iterator FileQueue::InsertLocked(Text text) {
     // A new identity is the largest: after equal texts, so a path dropped
     // twice keeps its drop order.
-    const auto at = entries_.insert({Key{text, nextId_}, Notes{}}).first;
+    const auto at = entries_.insert({Key{std::move(text), nextId_}, Notes{}}).first;
     byId_.emplace(nextId_++, at);
     return at;
 }
@@ -103,15 +103,15 @@ std::size_t FileQueue::Add(const Text& text) {
     return index;
 }
 
-void FileQueue::AddMany(const std::vector<Text>& texts) {
+void FileQueue::AddMany(std::vector<Text> texts) {
     if (texts.empty()) return;
     {
         std::lock_guard lock(mutex_);
         if (watcher_ && texts.size() > watcher_->TellsAtMost()) {
-            for (const Text& text : texts) InsertLocked(text);
+            for (Text& text : texts) InsertLocked(std::move(text));
             LoseLocked();
         } else {
-            for (const Text& text : texts) TellLocked(RowChange::Kind::Insert, InsertLocked(text));
+            for (Text& text : texts) TellLocked(RowChange::Kind::Insert, InsertLocked(std::move(text)));
         }
     }
     Settle();

@@ -60,8 +60,9 @@ public:
 
     // Inserts at the entry's sorted place; returns that index.
     std::size_t Add(const Text& text);
-    // Many at once, one settling for the watcher.
-    void AddMany(const std::vector<Text>& texts);
+    // Many at once, one settling for the watcher. The texts are moved in, not
+    // copied: a list of 100,000 paths is not held twice.
+    void AddMany(std::vector<Text> texts);
     std::size_t Count() const;
     std::optional<QueueEntry> At(std::size_t index) const;
     // The count left; none when `index` is not below the count.
@@ -118,7 +119,7 @@ private:
     };
     using Tree = OrderStatisticTree<Key, Notes, KeyOrder>;
 
-    Tree::iterator InsertLocked(const Text& text);
+    Tree::iterator InsertLocked(Text text);
     std::size_t TellLocked(RowChange::Kind kind, Tree::const_iterator at);
     void LoseLocked();
     void EraseLocked(Tree::iterator at);

@@ -7,6 +7,7 @@
 // Threads: as its two parts say; it adds no state and no lock of its own.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "controls/change_journal.h"
@@ -33,7 +34,7 @@ public:
 
     // Inserts at the entry's sorted place; returns that index.
     int AddString(const Text& text) { return static_cast<int>(queue_.Add(text)); }
-    void AddStrings(const std::vector<Text>& texts) { queue_.AddMany(texts); }
+    void AddStrings(std::vector<Text> texts) { queue_.AddMany(std::move(texts)); }
     int GetCount() const { return static_cast<int>(queue_.Count()); }
     // False when `index` is not below the count; `text` is then left alone.
     bool GetText(int index, Text& text) const;

@@ -17,7 +17,10 @@ struct FolderEntry {
         Special,   // a FIFO, socket or device
         Unusable,  // a link that leads nowhere, or an entry that could not be looked at: `why`
     };
-    std::filesystem::path path;  // the folder as given, joined with the entry's name
+    // The folder as given, joined with the entry's name. A string, not a
+    // path: a path keeps a list of its parts on the heap too, which over a
+    // folder of 100,000 files cost tens of megabytes while it was listed.
+    std::filesystem::path::string_type path;
     Kind kind = Kind::File;
     std::error_code why;
 };

@@ -13,8 +13,8 @@ FolderEntry Link(const fs::directory_entry& entry) {
     std::error_code ec;
     const fs::file_status status = fs::status(entry.path(), ec);
     if (!ec && !fs::exists(status)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (ec) return {entry.path(), FolderEntry::Kind::Unusable, ec};
-    return {entry.path(), FolderEntry::Kind::Link, {}};
+    if (ec) return {entry.path().native(), FolderEntry::Kind::Unusable, ec};
+    return {entry.path().native(), FolderEntry::Kind::Link, {}};
 }
 
 // The entry's type as the folder's listing gave it: no look at the file
@@ -32,12 +32,12 @@ fs::file_type ListedType(const fs::directory_entry& entry, std::error_code& ec) 
 FolderEntry Describe(const fs::directory_entry& entry) {
     std::error_code ec;
     const fs::file_type type = ListedType(entry, ec);
-    if (ec) return {entry.path(), FolderEntry::Kind::Unusable, ec};
+    if (ec) return {entry.path().native(), FolderEntry::Kind::Unusable, ec};
     switch (type) {
         case fs::file_type::symlink: return Link(entry);
-        case fs::file_type::directory: return {entry.path(), FolderEntry::Kind::Folder, {}};
-        case fs::file_type::regular: return {entry.path(), FolderEntry::Kind::File, {}};
-        default: return {entry.path(), FolderEntry::Kind::Special, {}};
+        case fs::file_type::directory: return {entry.path().native(), FolderEntry::Kind::Folder, {}};
+        case fs::file_type::regular: return {entry.path().native(), FolderEntry::Kind::File, {}};
+        default: return {entry.path().native(), FolderEntry::Kind::Special, {}};
     }
 }
 
@@ -46,13 +46,14 @@ FolderEntry Describe(const fs::directory_entry& entry) {
 std::error_code ListFolder(const fs::path& folder, std::vector<FolderEntry>& entries) noexcept {
     try {
         std::error_code ec;
-        std::vector<fs::directory_entry> listed;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) listed.push_back(*it);
-        if (ec) return ec;
         entries.clear();
-        entries.reserve(listed.size());
-        for (const auto& entry : listed) entries.push_back(Describe(entry));
-        return {};
+        // Each entry described as it is met: a list of the directory entries
+        // first held every name twice, each with a path's list of parts.
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            entries.push_back(Describe(*it));
+        }
+        if (ec) entries.clear();
+        return ec;
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);
     }

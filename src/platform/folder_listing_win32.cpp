@@ -32,21 +32,21 @@ bool IsLink(const WIN32_FIND_DATAW& data) noexcept {
 }
 
 // A link to something that is there is a Link; one that leads nowhere says why.
-FolderEntry Link(std::filesystem::path path) {
+FolderEntry Link(const std::filesystem::path& path) {
     // No access asked: only whether the link's target can be reached.
     const HANDLE opened = ::CreateFileW(ExtendedPath(path).c_str(), 0,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return {std::move(path), FolderEntry::Kind::Unusable, LastError()};
+    if (opened == INVALID_HANDLE_VALUE) return {path.native(), FolderEntry::Kind::Unusable, LastError()};
     const Handle target(opened);
-    return {std::move(path), FolderEntry::Kind::Link, {}};
+    return {path.native(), FolderEntry::Kind::Link, {}};
 }
 
 FolderEntry Describe(const std::filesystem::path& folder, const WIN32_FIND_DATAW& data) {
-    std::filesystem::path path = folder / data.cFileName;
-    if (IsLink(data)) return Link(std::move(path));
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {std::move(path), FolderEntry::Kind::Folder, {}};
-    return {std::move(path), FolderEntry::Kind::File, {}};
+    const std::filesystem::path path = folder / data.cFileName;
+    if (IsLink(data)) return Link(path);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {path.native(), FolderEntry::Kind::Folder, {}};
+    return {path.native(), FolderEntry::Kind::File, {}};
 }
 
 // A search that matched nothing: an empty folder, or no folder at all.

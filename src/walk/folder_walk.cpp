@@ -13,8 +13,9 @@ using z8x::platform::FolderEntry;
 bool Walk(const std::filesystem::path& folder, const FoundSink& sink) {
     std::vector<FolderEntry> entries;
     if (auto ec = z8x::platform::ListFolder(folder, entries)) return sink({folder, Found::Kind::Unusable, ec});
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path.filename().native() < b.path.filename().native(); });
+    // Every entry is the same folder joined with a name, so the whole strings
+    // sort as the names do.
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     for (FolderEntry& entry : entries) {
         bool goOn = true;
         switch (entry.kind) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/hand_over.h"
 #include "app/start_arguments.h"
@@ -52,9 +53,11 @@ bool CZ8X33App::InitInstance() {
     pieces.handOver = [&channel](const std::vector<Text>& files, bool startAtOnce) {
         return channel.HandOverOrListen(files, startAtOnce);
     };
-    pieces.runWindow = [&channel](const std::vector<Text>& files, bool startAtOnce) {
+    pieces.runWindow = [&channel](std::vector<Text> files, bool startAtOnce) {
         CZ8X33Dlg dlg;
-        dlg.AddPaths(files);
+        // Moved in: 100,000 paths of a --files-from list are not kept a
+        // second time while the window runs.
+        dlg.AddPaths(std::move(files));
         QObject::connect(&channel, &InstanceChannel::HandedOver, &dlg,
                          [&dlg](const std::vector<Text>& paths, bool start) { dlg.OnHandOver(paths, start); });
         // Once the window runs, as a press on 시작 would.
@@ -68,7 +71,7 @@ bool CZ8X33App::InitInstance() {
     };
     pieces.sayOnStandardError = [](const std::string& utf8) { std::fputs(utf8.c_str(), stderr); };
     pieces.endProcessNow = [](int status) { std::quick_exit(status); };
-    m_exitStatus = RunStartUp(m_files, m_startAtOnce, pieces);
+    m_exitStatus = RunStartUp(std::exchange(m_files, {}), m_startAtOnce, pieces);
     return false;
 }
 

@@ -184,7 +184,7 @@ void CZ8X33Dlg::showEvent(QShowEvent* event) {
     });
 }
 
-int CZ8X33Dlg::AddPaths(const std::vector<Text>& paths) { return m_presenter.Queue(paths); }
+int CZ8X33Dlg::AddPaths(std::vector<Text> paths) { return m_presenter.Queue(std::move(paths)); }
 
 void CZ8X33Dlg::OnHandOver(const std::vector<Text>& paths, bool start) { m_presenter.HandOver(paths, start); }
 

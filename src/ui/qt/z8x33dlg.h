@@ -59,7 +59,7 @@ public:
     int OnDropFiles(const QMimeData* hDropInfo);
     // Queues full paths exactly as a drop does (files given on the command
     // line, or handed over by a later start); returns how many.
-    int AddPaths(const std::vector<Text>& paths);
+    int AddPaths(std::vector<Text> paths);
     // A later start's files: queued, and the window comes to the front.
     void OnHandOver(const std::vector<Text>& paths, bool start = false);
     // Shows the window in front of the others, restored if minimised.
