@@ -16,7 +16,7 @@ constexpr auto FoldAscii(Text::value_type c) {
 // UTF-8 sorts in code-point order.
 constexpr auto Ordinal(Text::value_type c) { return static_cast<std::make_unsigned_t<Text::value_type>>(FoldAscii(c)); }
 
-std::strong_ordering FoldedOrder(const Text& a, const Text& b) {
+std::strong_ordering FoldedOrder(TextView a, TextView b) {
     return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
                                                   [](auto x, auto y) { return Ordinal(x) <=> Ordinal(y); });
 }
@@ -30,9 +30,11 @@ bool ListOrderLess(const Text& a, const Text& b) {
 }
 
 bool FileQueue::KeyOrder::operator()(const Key& a, const Key& b) const {
-    const auto folded = FoldedOrder(a.text, b.text);
+    const TextView x = a.text.View();
+    const TextView y = b.text.View();
+    const auto folded = FoldedOrder(x, y);
     if (std::is_neq(folded)) return std::is_lt(folded);
-    if (a.text != b.text) return a.text < b.text;
+    if (x != y) return x < y;
     return a.id < b.id;
 }
 
@@ -55,7 +57,8 @@ void FileQueue::Touch() { Settle(); }
 
 QueueEntry FileQueue::EntryOf(Tree::const_iterator at) const {
     const std::uint32_t reason = at->second.reason;
-    return QueueEntry{at->first.id, at->first.text, at->second.failures, reason == 0 ? Text() : reasons_[reason - 1]};
+    return QueueEntry{at->first.id, at->first.text.ToText(), at->second.failures,
+                      reason == 0 ? Text() : reasons_[reason - 1]};
 }
 
 std::uint32_t FileQueue::ReasonLocked(const Text& reason) {
@@ -64,11 +67,11 @@ std::uint32_t FileQueue::ReasonLocked(const Text& reason) {
     return static_cast<std::uint32_t>(index + 1);
 }
 
-FileQueue::Tree::iterator FileQueue::InsertLocked(Text text) {
+FileQueue::Tree::iterator FileQueue::InsertLocked(TextView text) {
     // A new identity is the largest: after equal texts, so a path dropped
     // twice keeps its drop order.
-    const auto at = entries_.insert({Key{std::move(text), nextId_}, Notes{}}).first;
-    byId_.emplace(nextId_++, at);
+    const auto at = entries_.insert({Key{CompactText(text), nextId_}, Notes{}}).first;
+    byId_.Append(nextId_++, Tree::handle_of(at));
     return at;
 }
 
@@ -89,7 +92,7 @@ void FileQueue::EraseLocked(Tree::iterator at) {
     TellLocked(RowChange::Kind::Remove, at);
     inHand_.Removed(at->first.id);
     if (at->second.failures > 0) --failing_;
-    byId_.erase(at->first.id);
+    byId_.Erase(at->first.id);
     entries_.erase(at);
 }
 
@@ -107,12 +110,16 @@ void FileQueue::AddMany(std::vector<Text> texts) {
     if (texts.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        if (watcher_ && texts.size() > watcher_->TellsAtMost()) {
-            for (Text& text : texts) InsertLocked(std::move(text));
-            LoseLocked();
-        } else {
-            for (Text& text : texts) TellLocked(RowChange::Kind::Insert, InsertLocked(std::move(text)));
+        byId_.Reserve(texts.size());
+        // Each text freed once its entry holds it: the block the next entry
+        // takes is the one just freed, and the list is not held twice over.
+        const bool tellEach = !watcher_ || texts.size() <= watcher_->TellsAtMost();
+        for (Text& text : texts) {
+            const auto at = InsertLocked(text);
+            Text().swap(text);
+            if (tellEach) TellLocked(RowChange::Kind::Insert, at);
         }
+        if (!tellEach) LoseLocked();
     }
     Settle();
 }
@@ -143,9 +150,9 @@ std::optional<std::size_t> FileQueue::RemoveAt(std::size_t index) {
 bool FileQueue::Remove(EntryId id) {
     {
         std::lock_guard lock(mutex_);
-        const auto found = byId_.find(id);
-        if (found == byId_.end()) return false;
-        EraseLocked(found->second);
+        const auto found = byId_.Find(id);
+        if (!found) return false;
+        EraseLocked(entries_.at(found));
     }
     Settle();
     return true;
@@ -156,7 +163,7 @@ void FileQueue::Clear() {
         std::lock_guard lock(mutex_);
         if (const auto held = inHand_.Held()) inHand_.Removed(*held);
         entries_.clear();
-        byId_.clear();
+        byId_.Clear();
         reasons_.clear();
         failing_ = 0;
         LoseLocked();
@@ -168,7 +175,7 @@ std::vector<Text> FileQueue::Texts() const {
     std::lock_guard lock(mutex_);
     std::vector<Text> texts;
     texts.reserve(entries_.size());
-    for (const auto& [key, notes] : entries_) texts.push_back(key.text);
+    for (const auto& [key, notes] : entries_) texts.push_back(key.text.ToText());
     return texts;
 }
 
@@ -181,9 +188,9 @@ std::vector<Text> FileQueue::TextsLike(const Text& text) const {
         if (c >= 'a' && c <= 'z') c = static_cast<Text::value_type>(c - 'a' + 'A');
     }
     std::vector<Text> like;
-    for (auto at = entries_.lower_bound(Key{first, 0});
-         at != entries_.end() && std::is_eq(FoldedOrder(at->first.text, text)); ++at) {
-        like.push_back(at->first.text);
+    for (auto at = entries_.lower_bound(Key{CompactText(first), 0});
+         at != entries_.end() && std::is_eq(FoldedOrder(at->first.text.View(), text)); ++at) {
+        like.push_back(at->first.text.ToText());
     }
     return like;
 }
@@ -209,27 +216,28 @@ std::vector<QueueEntry> FileQueue::EntriesWith(const std::vector<EntryId>& ids) 
     std::vector<QueueEntry> entries;
     entries.reserve(ids.size());
     for (const EntryId id : ids) {
-        if (const auto found = byId_.find(id); found != byId_.end()) entries.push_back(EntryOf(found->second));
+        if (const auto found = byId_.Find(id)) entries.push_back(EntryOf(entries_.at(found)));
     }
     return entries;
 }
 
 std::optional<QueueEntry> FileQueue::EntryWith(EntryId id) const {
     std::lock_guard lock(mutex_);
-    const auto found = byId_.find(id);
-    if (found == byId_.end()) return std::nullopt;
-    return EntryOf(found->second);
+    const auto found = byId_.Find(id);
+    if (!found) return std::nullopt;
+    return EntryOf(entries_.at(found));
 }
 
 bool FileQueue::NoteFailure(EntryId id, const Text& reason) {
     {
         std::lock_guard lock(mutex_);
-        const auto found = byId_.find(id);
-        if (found == byId_.end()) return false;
-        Notes& notes = found->second->second;
+        const auto found = byId_.Find(id);
+        if (!found) return false;
+        const auto at = entries_.at(found);
+        Notes& notes = at->second;
         if (notes.failures++ == 0) ++failing_;
         notes.reason = ReasonLocked(reason);
-        TellLocked(RowChange::Kind::Notes, found->second);
+        TellLocked(RowChange::Kind::Notes, at);
     }
     Settle();
     return true;

@@ -15,9 +15,10 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <unordered_map>
 #include <vector>
 
+#include "controls/ascending_ids.h"
+#include "controls/compact_text.h"
 #include "controls/in_hand_hold.h"
 #include "controls/order_statistic_tree.h"
 #include "controls/queue_entry.h"
@@ -60,8 +61,8 @@ public:
 
     // Inserts at the entry's sorted place; returns that index.
     std::size_t Add(const Text& text);
-    // Many at once, one settling for the watcher. The texts are moved in, not
-    // copied: a list of 100,000 paths is not held twice.
+    // Many at once, one settling for the watcher. The texts are taken, each
+    // freed once its entry holds it: a list of 100,000 paths is not held twice.
     void AddMany(std::vector<Text> texts);
     std::size_t Count() const;
     std::optional<QueueEntry> At(std::size_t index) const;
@@ -106,7 +107,7 @@ private:
     // tree that also counts its nodes, so that an index is found from an entry
     // and an entry from an index in a few steps, whatever the queue's length.
     struct Key {
-        Text text;
+        CompactText text;
         EntryId id = 0;
     };
     struct KeyOrder {
@@ -119,7 +120,7 @@ private:
     };
     using Tree = OrderStatisticTree<Key, Notes, KeyOrder>;
 
-    Tree::iterator InsertLocked(Text text);
+    Tree::iterator InsertLocked(TextView text);
     std::size_t TellLocked(RowChange::Kind kind, Tree::const_iterator at);
     void LoseLocked();
     void EraseLocked(Tree::iterator at);
@@ -131,7 +132,7 @@ private:
     mutable std::mutex mutex_;
     QueueWatcher* watcher_ = nullptr;
     Tree entries_;
-    std::unordered_map<EntryId, Tree::iterator> byId_;
+    AscendingIds<Tree::Handle> byId_;
     // The reasons given, each once: a handful of texts that many entries
     // share. A text in every entry made each of a long queue 32 bytes larger.
     std::vector<Text> reasons_;

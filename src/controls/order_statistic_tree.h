@@ -2,9 +2,12 @@
 // A sorted map that also knows each element's place: an AVL tree whose nodes
 // count their subtrees, so finding the n-th element, an element's index and
 // inserting or erasing one each take a few steps whatever the size. Keys are
-// unique. Iterators stay valid until their own element is erased.
+// unique. Iterators stay valid until their own element is erased. At most
+// 2^32 - 1 elements: a node counts its subtree in 32 bits, which keeps a node
+// of the queue's in a smaller size class of the heap.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <type_traits>
@@ -65,6 +68,22 @@ public:
     };
     using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
+
+    // An element, as small as a pointer, for an index kept beside the tree:
+    // valid while the element is. Null: none.
+    class Handle {
+    public:
+        Handle() = default;
+        explicit operator bool() const { return node_ != nullptr; }
+
+    private:
+        friend class OrderStatisticTree;
+        explicit Handle(Node* node) : node_(node) {}
+        Node* node_ = nullptr;
+    };
+    static Handle handle_of(const_iterator at) { return Handle(at.node_); }
+    iterator at(Handle handle) { return {handle.node_, this}; }
+    const_iterator at(Handle handle) const { return {handle.node_, this}; }
 
     OrderStatisticTree() = default;
     OrderStatisticTree(const OrderStatisticTree&) = delete;
@@ -184,7 +203,7 @@ private:
         std::unique_ptr<Node> left;
         std::unique_ptr<Node> right;
         Node* parent = nullptr;
-        std::size_t size = 1;
+        std::uint32_t size = 1;
         int height = 1;
     };
 
@@ -213,7 +232,7 @@ private:
         if (slot) slot->parent = &parent;
     }
     static void Update(Node& node) {
-        node.size = SizeOf(node.left.get()) + SizeOf(node.right.get()) + 1;
+        node.size = static_cast<std::uint32_t>(SizeOf(node.left.get()) + SizeOf(node.right.get()) + 1);
         const int left = HeightOf(node.left.get());
         const int right = HeightOf(node.right.get());
         node.height = (left > right ? left : right) + 1;
