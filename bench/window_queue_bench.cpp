@@ -1,14 +1,19 @@
-// z8x_window_queue_bench DIR [--run]: the real Qt window (run it with
-// QT_QPA_PLATFORM=offscreen) with every file directly under DIR dropped onto it
-// at once, in the folder's own order. Prints the seconds until the list shows
-// them all and has drawn, and the memory then; with --run it then presses Start
-// and prints the seconds until the queue is empty, the window's event loop
-// running meanwhile as it does for a user.
+// z8x_window_queue_bench DIR [--run|--folder]: the real Qt window (run it with
+// QT_QPA_PLATFORM=offscreen, or on an X display) with every file directly
+// under DIR dropped onto it at once, in the folder's own order; with --folder,
+// DIR itself dropped, its files found by the window's walk. Prints the seconds
+// until the list shows them all and has drawn, then, once the drop's data is
+// gone and the window has settled as a user's would (a few of its one-second
+// ticks), its resident memory and peak: nothing here frees or trims memory on
+// the window's behalf. With --run it then presses Start and prints the seconds
+// until the queue is empty, the window's event loop running meanwhile as it
+// does for a user.
 
 #include <malloc.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -26,6 +31,9 @@
 #include "ui/qt/z8x33dlg.h"
 
 namespace {
+
+// Long enough for two of the window's one-second ticks.
+constexpr int kSettleMs = 2500;
 
 // A line of /proc/self/status, in KiB.
 long StatusKib(std::string_view field) {
@@ -53,6 +61,7 @@ int main(int argc, char* argv[]) {
     }
     const std::filesystem::path folder(argv[1]);
     const bool run = argc > 2 && std::string_view(argv[2]) == "--run";
+    const bool dropFolder = argc > 2 && std::string_view(argv[2]) == "--folder";
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -61,10 +70,11 @@ int main(int argc, char* argv[]) {
     {
         QList<QUrl> urls;
         for (const auto& item : std::filesystem::directory_iterator(folder)) {
-            if (item.is_regular_file())
-                urls.push_back(QUrl::fromLocalFile(QString::fromStdString(item.path().string())));
+            if (!item.is_regular_file()) continue;
+            ++count;
+            if (!dropFolder) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(item.path().string())));
         }
-        count = urls.size();
+        if (dropFolder) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
         mime->setUrls(urls);
     }
 
@@ -81,12 +91,15 @@ int main(int argc, char* argv[]) {
     list->viewport()->repaint();
     const double addSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double addCpu = CpuSeconds() - cpu;
-    // The drop's data goes with the drop; what stays is the list. Freed heap is
-    // handed back first, so the resident size is what the process holds.
+    // The drop's data goes with the drop; what stays is the list, as the
+    // window keeps it once its ticks have come and gone.
     mime.reset();
-    malloc_trim(0);
-    std::printf("files=%lld add_seconds=%.3f add_cpu=%.3f rss_kib=%ld heap_kib=%zu\n", static_cast<long long>(count),
-                addSeconds, addCpu, StatusKib("VmRSS:"), mallinfo2().uordblks / 1024);
+    QEventLoop settle;
+    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+    settle.exec();
+    std::printf("files=%lld add_seconds=%.3f add_cpu=%.3f rss_kib=%ld hwm_kib=%ld heap_kib=%zu\n",
+                static_cast<long long>(count), addSeconds, addCpu, StatusKib("VmRSS:"), StatusKib("VmHWM:"),
+                mallinfo2().uordblks / 1024);
 
     if (run) {
         QTimer poll;
