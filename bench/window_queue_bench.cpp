@@ -87,13 +87,14 @@ int main(int argc, char* argv[]) {
     clock.start();
     double cpu = CpuSeconds();
     dlg.OnDropFiles(mime.get());
+    // The drop's data goes with the drop event, as a real drop's does.
+    mime.reset();
     while (list->model()->rowCount() != count) QCoreApplication::processEvents();
     list->viewport()->repaint();
     const double addSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double addCpu = CpuSeconds() - cpu;
-    // The drop's data goes with the drop; what stays is the list, as the
-    // window keeps it once its ticks have come and gone.
-    mime.reset();
+    // What stays is the list, as the window keeps it once its ticks have
+    // come and gone.
     QEventLoop settle;
     QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
     settle.exec();

@@ -14,27 +14,32 @@ constexpr auto FoldAscii(Text::value_type c) {
 
 // The native unit type may be signed (char on POSIX): compare as unsigned so
 // UTF-8 sorts in code-point order.
-constexpr auto Ordinal(Text::value_type c) { return static_cast<std::make_unsigned_t<Text::value_type>>(FoldAscii(c)); }
+constexpr auto Unsigned(Text::value_type c) { return static_cast<std::make_unsigned_t<Text::value_type>>(c); }
+constexpr auto Ordinal(Text::value_type c) { return Unsigned(FoldAscii(c)); }
 
-std::strong_ordering FoldedOrder(TextView a, TextView b) {
-    return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(),
-                                                  [](auto x, auto y) { return Ordinal(x) <=> Ordinal(y); });
+std::strong_ordering FoldedOrder(const CompactText::Parts& a, const CompactText::Parts& b) {
+    return CompareTexts(a, b, [](auto x, auto y) { return Ordinal(x) <=> Ordinal(y); });
 }
+std::strong_ordering ExactOrder(const CompactText::Parts& a, const CompactText::Parts& b) {
+    return CompareTexts(a, b, [](auto x, auto y) { return Unsigned(x) <=> Unsigned(y); });
+}
+CompactText::Parts Whole(TextView text) { return {{}, text}; }
 
 }  // namespace
 
 bool ListOrderLess(const Text& a, const Text& b) {
-    const auto folded = FoldedOrder(a, b);
+    const auto folded = FoldedOrder(Whole(a), Whole(b));
     if (std::is_neq(folded)) return std::is_lt(folded);
     return a < b;
 }
 
 bool FileQueue::KeyOrder::operator()(const Key& a, const Key& b) const {
-    const TextView x = a.text.View();
-    const TextView y = b.text.View();
+    const CompactText::Parts x = a.text.View();
+    const CompactText::Parts y = b.text.View();
     const auto folded = FoldedOrder(x, y);
     if (std::is_neq(folded)) return std::is_lt(folded);
-    if (x != y) return x < y;
+    const auto exact = ExactOrder(x, y);
+    if (std::is_neq(exact)) return std::is_lt(exact);
     return a.id < b.id;
 }
 
@@ -70,7 +75,7 @@ std::uint32_t FileQueue::ReasonLocked(const Text& reason) {
 FileQueue::Tree::iterator FileQueue::InsertLocked(TextView text) {
     // A new identity is the largest: after equal texts, so a path dropped
     // twice keeps its drop order.
-    const auto at = entries_.insert({Key{CompactText(text), nextId_}, Notes{}}).first;
+    const auto at = entries_.insert({Key{CompactText(text, folders_), nextId_}, Notes{}}).first;
     byId_.Append(nextId_++, Tree::handle_of(at));
     return at;
 }
@@ -188,8 +193,8 @@ std::vector<Text> FileQueue::TextsLike(const Text& text) const {
         if (c >= 'a' && c <= 'z') c = static_cast<Text::value_type>(c - 'a' + 'A');
     }
     std::vector<Text> like;
-    for (auto at = entries_.lower_bound(Key{CompactText(first), 0});
-         at != entries_.end() && std::is_eq(FoldedOrder(at->first.text.View(), text)); ++at) {
+    for (auto at = entries_.lower_bound(Key{CompactText(first, folders_), 0});
+         at != entries_.end() && std::is_eq(FoldedOrder(at->first.text.View(), Whole(text))); ++at) {
         like.push_back(at->first.text.ToText());
     }
     return like;

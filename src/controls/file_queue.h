@@ -131,6 +131,8 @@ private:
 
     mutable std::mutex mutex_;
     QueueWatcher* watcher_ = nullptr;
+    // Before the entries, whose texts use it; a look (TextsLike) makes a text too.
+    mutable FolderTable folders_;
     Tree entries_;
     AscendingIds<Tree::Handle> byId_;
     // The reasons given, each once: a handful of texts that many entries

@@ -29,6 +29,13 @@ Text Units(std::initializer_list<int> units) {
     return text;
 }
 
+Text FoldedAscii(Text text) {
+    for (auto& unit : text) {
+        if (unit >= 'A' && unit <= 'Z') unit = static_cast<Text::value_type>(unit - 'A' + 'a');
+    }
+    return text;
+}
+
 struct TextCase {
     const char* what;
     Text text;
@@ -48,14 +55,63 @@ std::vector<TextCase> TextCases() {
     };
 }
 
-TEST(CompactText, KeepsEveryTextUnitForUnit) {
+TEST(CompactText, KeepsEveryTextUnitForUnitAndItsFolderOnlyWhileUsed) {
+    FolderTable folders;
     for (const TextCase& c : TextCases()) {
         SCOPED_TRACE(c.what);
-        CompactText kept(c.text);
-        EXPECT_EQ(kept.View(), TextView(c.text));
+        CompactText kept(c.text, folders);
         EXPECT_EQ(kept.ToText(), c.text);
-        const CompactText moved(std::move(kept));
+        const CompactText::Parts parts = kept.View();
+        EXPECT_EQ(Text(parts.folder) + Text(parts.name), c.text);
+        CompactText moved(std::move(kept));
         EXPECT_EQ(moved.ToText(), c.text);
+        CompactText other(TextFromUtf8("/elsewhere/x"), folders);
+        other = std::move(moved);
+        EXPECT_EQ(other.ToText(), c.text);
+    }
+    EXPECT_EQ(folders.Count(), 0u);
+}
+
+TEST(CompactText, TextsOfOneFolderShareItUntilTheLastGoes) {
+    FolderTable folders;
+    std::vector<CompactText> texts;
+    for (int i = 0; i < 100; ++i) texts.emplace_back(TextFromUtf8("/d/sub/f" + std::to_string(i)), folders);
+    texts.emplace_back(TextFromUtf8("/d/other/f"), folders);
+    texts.emplace_back(TextFromUtf8("no folder"), folders);
+    EXPECT_EQ(folders.Count(), 2u);
+    texts.erase(texts.begin(), texts.begin() + 99);
+    EXPECT_EQ(folders.Count(), 2u);
+    texts.erase(texts.begin());
+    EXPECT_EQ(folders.Count(), 1u);
+    EXPECT_EQ(texts[0].ToText(), TextFromUtf8("/d/other/f"));
+    EXPECT_EQ(texts[1].ToText(), TextFromUtf8("no folder"));
+}
+
+// The queue's order over texts kept in two parts is the order of the whole
+// texts, whichever parts the folder and the name take.
+TEST(FileQueue, OrdersTextsKeptInPartsAsWholeTexts) {
+    std::mt19937 random(11);
+    const std::vector<std::string> pieces{"a", "A", "b", "/", "ab", "a/", "/a", "Z", "\\", "\xc3\xa9", "B/c", ""};
+    std::vector<Text> texts;
+    for (int i = 0; i < 2000; ++i) {
+        std::string utf8;
+        for (std::size_t n = random() % 5; n > 0; --n) utf8 += pieces[random() % pieces.size()];
+        texts.push_back(TextFromUtf8(utf8));
+    }
+    FileQueue queue;
+    queue.AddMany(texts);
+    std::stable_sort(texts.begin(), texts.end(), ListOrderLess);
+    EXPECT_EQ(queue.Texts(), texts);
+    for (std::size_t i = 0; i < texts.size(); i += 97) {
+        SCOPED_TRACE(i);
+        std::vector<Text> like;
+        for (const Text& text : texts) {
+            if (FoldedAscii(text) == FoldedAscii(texts[i])) like.push_back(text);
+        }
+        std::vector<Text> found = queue.TextsLike(texts[i]);
+        std::sort(found.begin(), found.end());
+        std::sort(like.begin(), like.end());
+        EXPECT_EQ(found, like);
     }
 }
 
