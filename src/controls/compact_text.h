@@ -3,7 +3,9 @@
 // folder, and its own name, in one heap block behind a pointer. A Text per
 // entry (std::basic_string: 32 bytes, half of them room for texts of up to 15
 // units that paths outgrow, plus a block holding the whole path) cost 100,000
-// files of one folder that folder's path 100,000 times over.
+// files of one folder that folder's path 100,000 times over. A folder kept
+// for one entry alone costs its record in the table (about 100 bytes) more
+// than the path in the entry would; from two entries on, sharing it pays.
 //
 // Not thread-safe: the queue's lock guards its texts and their folders alike.
 
