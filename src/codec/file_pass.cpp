@@ -334,6 +334,10 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     finished.options.stop = {};
     finished.options.batch = nullptr;
     if (result.ok() && options.batch) {
+        // What each file needs before its name is done here, on the pass's
+        // thread, not in the batch's run of names.
+        finished.out.Seal();
+        finished.out.file().StartWriteOut();
         observer.BlocksDone(0);
         // The batch may complete at once, and so call `named` before we return.
         options.batch->Add(std::make_unique<FinishedPass>(std::move(finished)), size);

@@ -13,7 +13,7 @@
 
 #include "codec/scramble.h"
 
-class CommitBatch;
+class PassCollector;
 
 enum class PassError {
     None,
@@ -99,10 +99,11 @@ struct PassOptions {
     // the old file back where it was.
     std::function<void(const std::filesystem::path& replaced)> putBackReplaced;
     // Where given, a pass whose bytes are all written is not named at once:
-    // it joins the batch, which names it with others (durable in fewer
-    // flushes) and then calls `named` with how it ended. The pass itself then
-    // reports success; only `named` says the file is done.
-    CommitBatch* batch = nullptr;
+    // it joins the batch (a CommitBatch, or a HeldPass that takes it to one),
+    // which names it with others (durable in fewer flushes) and then calls
+    // `named` with how it ended. The pass itself then reports success; only
+    // `named` says the file is done.
+    PassCollector* batch = nullptr;
     std::function<void(const PassResult&)> named;
 };
 

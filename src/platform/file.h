@@ -160,6 +160,11 @@ public:
 
     File& file() noexcept { return file_; }
 
+    // Gives the file the source's dates (and owner) now, after its last write,
+    // rather than at the commit, once: a batch names many files in a row, and
+    // what can be done before that need not wait for it.
+    void Seal() noexcept;
+
     // Who makes a commit durable. Own: the bytes reach the disk before the
     // name is given, and the name before the call returns (the folder synced
     // on POSIX; Windows needs only the bytes flushed). Batch: the caller has
@@ -203,6 +208,7 @@ private:
     std::filesystem::path path_;
     std::filesystem::path target_;
     SourceStamp stamp_;
+    bool sealed_ = false;
 };
 
 // Makes the names given in `folder` durable: FileError::NotOnDisk when the

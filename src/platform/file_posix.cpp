@@ -487,7 +487,7 @@ void PendingFile::ApplyStamp() noexcept {
 }
 
 std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
-    ApplyStamp();
+    Seal();
     const bool own = durability == Durability::Own;
     // The bytes before the name: a name that outlives a power cut must not
     // lead to an empty file.
@@ -523,7 +523,7 @@ std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
 }
 
 std::error_code PendingFile::CommitReplacing(File& heldTarget, Durability durability) noexcept {
-    ApplyStamp();
+    Seal();
     const bool own = durability == Durability::Own;
     // Replacing a file the user had: the new bytes must be on disk first.
     const std::error_code flushed = own ? file_.Flush() : std::error_code{};
