@@ -15,6 +15,7 @@
 #include "in_order_lanes.h"
 #include "interrupt.h"
 #include "output_job.h"
+#include "platform/file.h"
 #include "platform/folder_listing.h"
 #include "platform/processors.h"
 #include "reporter.h"
@@ -31,6 +32,9 @@ std::size_t BatchCapacity(const CliOptions& options) {
     const std::size_t most = CommitBatch::DefaultCapacity();
     return options.recursive ? std::max<std::size_t>(most / 2, 1) : most;
 }
+
+// Open files a run needs besides its passes': standard streams, a folder listed.
+constexpr std::size_t kOpenFilesBesides = 64;
 
 class Run {
 public:
@@ -111,6 +115,8 @@ private:
         // first (a pass hears it within a request) and then ends the run. Held
         // until the passes that were never named are gone.
         DeferInterrupts defer;
+        // The batch's files and as many run ahead, the old files replaced held too.
+        z8x::platform::ReserveOpenFiles(4 * batch_.capacity() + kOpenFilesBesides);
         std::vector<LaneFile> files(found.size());
         std::stop_source stop;
         RunInOrder(

@@ -579,6 +579,17 @@ std::size_t FilesABatchMayHold() noexcept {
     return static_cast<std::size_t>(std::min(kMost, (open - kKeptForOthers) / 2));
 }
 
+void ReserveOpenFiles(std::size_t count) noexcept {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t most = limit.rlim_cur == RLIM_INFINITY ? count : std::min<rlim_t>(count, limit.rlim_cur);
+    if (most < 2) return;
+    const Descriptor probe(::open("/", O_PATH | O_CLOEXEC));
+    if (probe.get() < 0) return;
+    // The lowest free number from `most - 1` on: the table grows to hold it, and stays.
+    const Descriptor high(::fcntl(probe.get(), F_DUPFD_CLOEXEC, static_cast<int>(most - 1)));
+}
+
 }  // namespace z8x::platform
 
 namespace z8x::platform {

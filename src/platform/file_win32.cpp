@@ -417,6 +417,9 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     return {};
 }
 
+// Windows handle tables grow without a wait.
+void ReserveOpenFiles(std::size_t) noexcept {}
+
 std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) noexcept {
     occupant = Occupant::Nothing;
     std::wstring full;
