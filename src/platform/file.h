@@ -220,10 +220,11 @@ std::error_code SyncFolder(const std::filesystem::path& folder) noexcept;
 // raised as far as it may be; the rest is left for everything else.
 std::size_t FilesABatchMayHold() noexcept;
 
-// Makes room in the process's table of open files for `count` at once. Called
-// while the process has one thread: on Linux the table grows by doubling, and
-// each growth under threads that share it waits for the kernel's RCU grace
-// period (10-25 ms here); a batch of thousands of files would wait for several.
+// Makes room in the process's table of open files for `count` at once. On
+// Linux the table grows by doubling, and each growth under threads that share
+// it waits for the kernel's RCU grace period (10-25 ms here): a batch of
+// thousands of files would wait for several. Made once, it waits for one at
+// most, and for none while the process has one thread.
 void ReserveOpenFiles(std::size_t count) noexcept;
 
 // What a name leads to, without following a link at its end: one look. An
