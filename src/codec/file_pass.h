@@ -80,6 +80,10 @@ struct PassOptions {
     // of kReadAheadFrom bytes or more where the process may use a second processor.
     // The bytes written, the progress and every failure are the same either way.
     bool readAhead = true;
+    // Read ahead even while other work keeps the second processor busy, where
+    // a pass otherwise stays on one thread (ReadAheadPays): for those who must
+    // take the two-thread path, as tests and benchmarks of it do.
+    bool readAheadBesideLoad = false;
     // After each whole block that held data; none unless the caller asks for one.
     std::chrono::milliseconds blockPause{0};
     // Looked at before every request: a stopped pass leaves no trace.
