@@ -41,6 +41,7 @@ void BM_Pass(benchmark::State& state) {
     const fs::path destination = source.string() + ".z8x";
     PassOptions options;
     options.readAhead = state.range(1) == 2;
+    options.readAheadBesideLoad = options.readAhead;
     for (auto _ : state) {
         const PassResult result = RunFilePass(Direction::Scramble, source, destination, options);
         if (!result.ok()) state.SkipWithError(DescribePassError(result.error));

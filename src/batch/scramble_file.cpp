@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "codec/commit_batch.h"
 #include "codec/names.h"
 #include "controls/shared_controls.h"
 #include "i18n/translate.h"

@@ -10,6 +10,8 @@
 #include "codec/file_pass.h"
 #include "text/text.h"
 
+class CommitBatch;
+
 // After each whole block: room for the window's UI thread between large writes.
 inline constexpr std::chrono::milliseconds kWindowBlockPause{10};
 

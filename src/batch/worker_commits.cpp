@@ -4,9 +4,22 @@
 
 #include "batch/wait_reason.h"
 #include "batch/written_files.h"
+#include "platform/file.h"
+
+namespace {
+
+// Open files the window needs besides its passes'.
+constexpr std::size_t kOpenFilesBesides = 64;
+
+}  // namespace
 
 WorkerCommits::WorkerCommits(FileQueue& queue, std::function<void(EntryId, bool)> settled)
-    : queue_(queue), settled_(std::move(settled)), batch_(CommitBatch::DefaultCapacity()) {}
+    : queue_(queue), settled_(std::move(settled)), batch_(CommitBatch::DefaultCapacity()) {
+    // Once, to its full size: grown file by file, the table of open files
+    // would wait out a kernel grace period at every doubling (the window's
+    // process has threads from its start).
+    z8x::platform::ReserveOpenFiles(2 * batch_.capacity() + kOpenFilesBesides);
+}
 
 bool WorkerCommits::Holds(EntryId id) const { return waiting_.contains(id); }
 

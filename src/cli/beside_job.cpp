@@ -29,17 +29,17 @@ private:
     std::stop_source& stop_;
 };
 
-// The file the pass is to write, or the failure that leaves none.
-std::optional<fs::path> Destination(const Target& source, Direction direction, Reporter& reporter) {
+// The file the pass is to write, or why there is none. Any thread.
+std::optional<fs::path> Destination(const Target& source, Direction direction, std::string& why) {
     if (direction == Direction::Scramble) return ScrambledName(source.path);
     if (!HasScrambledExtension(source.path)) {
-        reporter.Fail(source.display, Tr("does not end in z8x, so there is no name to restore it to (use -c)"));
+        why = Tr("does not end in z8x, so there is no name to restore it to (use -c)");
         return std::nullopt;
     }
     fs::path restored = RestoredName(source.path);
     // "sub/z8x" would restore to "sub", the folder it sits in; "..z8x" to ".".
     if (!NamesAFileBeside(source.path, restored)) {
-        reporter.Fail(source.display, Tr(kNoNameLeft));
+        why = Tr(kNoNameLeft);
         return std::nullopt;
     }
     return restored;
@@ -93,32 +93,50 @@ void ReportPass(const PassResult& result, const Target& source, const fs::path& 
     }
 }
 
+PassOptions BesidePass(bool replace, bool force, std::stop_token stop, PassObserver& observer, PassCollector& batch,
+                       std::function<void(const PassResult&)> named) {
+    PassOptions pass;
+    pass.requestSize = kPassRequestSize;
+    pass.blockPause = std::chrono::milliseconds{0};
+    pass.stop = std::move(stop);
+    pass.observer = &observer;
+    // A file that appears at the destination while the pass runs is kept too.
+    pass.replaceExisting = replace;
+    // As gzip -f: a file the user made read-only is theirs to replace.
+    pass.replaceReadOnly = force;
+    // Done only once named on disk, with the rest of its batch.
+    pass.batch = &batch;
+    pass.named = std::move(named);
+    return pass;
+}
+
+// Said once the batch has named the file, or could not: on the thread that
+// completes the batch.
+std::function<void(const PassResult&)> WhenNamed(const Target& source, const fs::path& destination, Reporter& reporter,
+                                                 std::function<void(const fs::path&)> named) {
+    return [source, destination, &reporter, named = std::move(named)](const PassResult& result) {
+        ReportPass(result, source, destination, reporter);
+        if (result.ok() && named) named(destination);
+    };
+}
+
 }  // namespace
 
 std::optional<fs::path> WriteBeside(const Target& source, Direction direction, bool force, Reporter& reporter,
                                     CommitBatch& batch, std::function<void(const fs::path&)> named) {
-    auto destination = Destination(source, direction, reporter);
-    if (!destination) return std::nullopt;
+    std::string why;
+    auto destination = Destination(source, direction, why);
+    if (!destination) {
+        reporter.Fail(source.display, why);
+        return std::nullopt;
+    }
     const Write write = MayWrite(source, *destination, force, reporter);
     if (write == Write::Skip) return std::nullopt;
 
     std::stop_source stop;
     CliObserver observer(reporter.Progress(source.display), stop);
-    PassOptions pass;
-    pass.requestSize = kPassRequestSize;
-    pass.blockPause = std::chrono::milliseconds{0};
-    pass.stop = stop.get_token();
-    pass.observer = &observer;
-    // A file that appears at the destination while the pass runs is kept too.
-    pass.replaceExisting = write == Write::Replace;
-    // As gzip -f: a file the user made read-only is theirs to replace.
-    pass.replaceReadOnly = force;
-    // Done only once named on disk, with the rest of its batch.
-    pass.batch = &batch;
-    pass.named = [source, destination = *destination, &reporter, named = std::move(named)](const PassResult& result) {
-        ReportPass(result, source, destination, reporter);
-        if (result.ok() && named) named(destination);
-    };
+    const PassOptions pass = BesidePass(write == Write::Replace, force, stop.get_token(), observer, batch,
+                                        WhenNamed(source, *destination, reporter, std::move(named)));
     PassResult result;
     {
         // The pass's half-written file must be removed before the program ends.
@@ -128,4 +146,27 @@ std::optional<fs::path> WriteBeside(const Target& source, Direction direction, b
     ReportPass(result, source, *destination, reporter);
     if (!result.ok()) return std::nullopt;
     return destination;
+}
+
+void LaneFile::Pass(const Target& source, Direction direction, bool force, std::stop_source stop, Reporter& reporter,
+                    std::function<void(const fs::path&)> named) {
+    source_ = source;
+    destination_ = Destination(source, direction, refused_);
+    if (!destination_) return;
+    // Without questions a file already there is kept, or with -f replaced.
+    CliObserver observer(nullptr, stop);
+    const PassOptions pass = BesidePass(force, force, stop.get_token(), observer, held_,
+                                        WhenNamed(source, *destination_, reporter, std::move(named)));
+    result_ = RunFilePass(direction, source.path, *destination_, pass);
+}
+
+std::optional<fs::path> LaneFile::Report(Reporter& reporter, CommitBatch& batch) {
+    if (!destination_) {
+        reporter.Fail(source_.display, refused_);
+        return std::nullopt;
+    }
+    ReportPass(result_, source_, *destination_, reporter);
+    if (!result_.ok()) return std::nullopt;
+    held_.HandTo(batch);
+    return destination_;
 }

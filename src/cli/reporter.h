@@ -25,6 +25,8 @@ public:
     bool Ask(const std::string& question);
     // The progress line showing `display`, or null when there is none.
     ProgressLine* Progress(const std::string& display);
+    // Whether a file's progress is shown (standard error is a terminal).
+    bool ShowsProgress() const { return progress_.has_value(); }
 
     bool AnyFailed() const { return failed_; }
 

@@ -1,5 +1,6 @@
 #include "run_cli.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,9 +12,12 @@
 #include "command_line.h"
 #include "failure_reason.h"
 #include "i18n/translate.h"
+#include "in_order_lanes.h"
 #include "interrupt.h"
 #include "output_job.h"
+#include "platform/file.h"
 #include "platform/folder_listing.h"
+#include "platform/processors.h"
 #include "reporter.h"
 #include "walk/folder_walk.h"
 #include "walk_clashes.h"
@@ -22,13 +26,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A walk's passes may run ahead of the batch (Lanes::ahead) by as many files
+// as it holds, and share the open files the process may have with it.
+std::size_t BatchCapacity(const CliOptions& options) {
+    const std::size_t most = CommitBatch::DefaultCapacity();
+    return options.recursive ? std::max<std::size_t>(most / 2, 1) : most;
+}
+
+// Open files a run needs besides its passes': standard streams, a folder listed.
+constexpr std::size_t kOpenFilesBesides = 64;
+
 class Run {
 public:
     Run(const CliOptions& options, const CliStreams& io)
         : options_(options),
           reporter_(io, options.quiet),
           output_(io, options.force, reporter_),
-          batch_(CommitBatch::DefaultCapacity()) {}
+          batch_(BatchCapacity(options)) {}
 
     // `laterWalks`: whether a later argument may be walked, and so must not
     // take up again what this one did.
@@ -60,19 +74,88 @@ private:
         std::erase_if(found,
                       [this](const Found& one) { return one.kind == Found::Kind::File && done_.Handled(one.path); });
         const std::vector<bool> clashes = Clashes(found);
+        if (const auto lanes = LanesForWalk(found.size())) return FolderOnLanes(found, clashes, *lanes);
         for (std::size_t i = 0; i < found.size(); ++i) {
             if (Over()) return;
             const Target target{DisplayName(found[i].path), found[i].path};
-            if (clashes[i]) {
-                reporter_.Fail(target.display,
-                               Tr("another file found here is its twin on this file system; neither is written"));
-                continue;
-            }
-            switch (found[i].kind) {
-                case Found::Kind::File: File(target); break;
-                case Found::Kind::Link: reporter_.Note(target.display, Tr("symbolic link; left out")); break;
-                case Found::Kind::Unusable: reporter_.Fail(target.display, Reason(found[i].why)); break;
-            }
+            if (!TakeNonFile(found[i], target, clashes[i])) File(target);
+        }
+    }
+
+    // Says what a found entry that is not a file to write is; false for a file to write.
+    bool TakeNonFile(const Found& one, const Target& target, bool clashes) {
+        if (clashes) {
+            reporter_.Fail(target.display,
+                           Tr("another file found here is its twin on this file system; neither is written"));
+            return true;
+        }
+        switch (one.kind) {
+            case Found::Kind::File: return false;
+            case Found::Kind::Link: reporter_.Note(target.display, Tr("symbolic link; left out")); return true;
+            case Found::Kind::Unusable: reporter_.Fail(target.display, Reason(one.why)); return true;
+        }
+        return true;
+    }
+
+    // A walk's files go through on two processors where nothing asks the
+    // user or shows one file's progress, and the process may use two.
+    std::optional<Lanes> LanesForWalk(std::size_t files) const {
+        if (options_.toStdout || files < 2 || reporter_.ShowsProgress()) return std::nullopt;
+        if (reporter_.CanAsk() && !options_.force) return std::nullopt;
+        if (z8x::platform::UsableProcessors() < 2) return std::nullopt;
+        // What runs ahead holds open files besides the batch's: as many, so
+        // that passes go on while a full batch is named.
+        return Lanes{1, batch_.capacity()};
+    }
+
+    // As the loop above, the passes shared with a helper thread and all that is
+    // said, named and noted here, in the walk's order.
+    void FolderOnLanes(const std::vector<Found>& found, const std::vector<bool>& clashes, const Lanes& lanes) {
+        // Every pass in flight holds a half-written file: an interrupt stops them
+        // first (a pass hears it within a request) and then ends the run. Held
+        // until the passes that were never named are gone.
+        DeferInterrupts defer;
+        // The batch's files and as many run ahead, the old files replaced held too.
+        z8x::platform::ReserveOpenFiles(4 * batch_.capacity() + kOpenFilesBesides);
+        std::vector<LaneFile> files(found.size());
+        std::stop_source stop;
+        RunInOrder(
+            found.size(), lanes,
+            [&](std::size_t i) {
+                if (found[i].kind != Found::Kind::File || clashes[i] || stop.stop_requested()) return;
+                const Target target{DisplayName(found[i].path), found[i].path};
+                files[i].Pass(target, DirectionOf(target.path), options_.force, stop, reporter_, NamedNote());
+            },
+            [&](std::size_t i) {
+                if (Over()) {
+                    stop.request_stop();
+                    return false;
+                }
+                const Target target{DisplayName(found[i].path), found[i].path};
+                if (!TakeNonFile(found[i], target, clashes[i])) {
+                    if (files[i].Report(reporter_, batch_) && laterWalks_) done_.Note(target.path);
+                    HoldWhileBatchWaits();
+                }
+                files[i] = LaneFile();
+                return true;
+            });
+    }
+
+    // Only a later walk asks what this run did (-r E E): without one, no
+    // identity is looked up. The twin is looked up once named: a batch
+    // fills and is named part way through a long walk.
+    std::function<void(const fs::path&)> NamedNote() {
+        if (!laterWalks_) return {};
+        return [this](const fs::path& written) { done_.Note(written); };
+    }
+
+    // Files waiting in the batch are unnamed, or named pending files that
+    // a signal's default end would leave: an interrupt ends the run instead.
+    void HoldWhileBatchWaits() {
+        if (batch_.empty()) {
+            holding_.reset();
+        } else if (!holding_) {
+            holding_.emplace();
         }
     }
 
@@ -105,21 +188,10 @@ private:
             batch_.Complete();
             holding_.reset();
         }
-        // Only a later walk asks what this run did (-r E E): without one, no
-        // identity is looked up. The twin is looked up once named: a batch
-        // fills and is named part way through a long walk.
-        std::function<void(const fs::path&)> named;
-        if (laterWalks_) named = [this](const fs::path& written) { done_.Note(written); };
-        if (WriteBeside(target, direction, options_.force, reporter_, batch_, std::move(named)) && laterWalks_) {
+        if (WriteBeside(target, direction, options_.force, reporter_, batch_, NamedNote()) && laterWalks_) {
             done_.Note(target.path);
         }
-        // Files waiting in the batch are unnamed, or named pending files that
-        // a signal's default end would leave: an interrupt ends the run instead.
-        if (batch_.empty()) {
-            holding_.reset();
-        } else if (!holding_) {
-            holding_.emplace();
-        }
+        HoldWhileBatchWaits();
     }
 
     const CliOptions& options_;

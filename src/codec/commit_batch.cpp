@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "codec/finished_pass.h"
 #include "platform/errors.h"
@@ -35,6 +36,20 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 }  // namespace
 
+HeldPass::HeldPass() = default;
+HeldPass::HeldPass(HeldPass&&) noexcept = default;
+HeldPass& HeldPass::operator=(HeldPass&&) noexcept = default;
+HeldPass::~HeldPass() = default;
+
+void HeldPass::Add(std::unique_ptr<FinishedPass> pass, std::uint64_t bytes) {
+    pass_ = std::move(pass);
+    bytes_ = bytes;
+}
+
+void HeldPass::HandTo(CommitBatch& batch) {
+    if (pass_) batch.Add(std::move(pass_), std::exchange(bytes_, 0));
+}
+
 CommitBatch::CommitBatch(std::size_t capacity, std::uint64_t byteLimit)
     : capacity_(std::max<std::size_t>(capacity, 1)), byteLimit_(byteLimit) {}
 
@@ -43,7 +58,6 @@ CommitBatch::~CommitBatch() = default;
 std::size_t CommitBatch::DefaultCapacity() { return z8x::platform::FilesABatchMayHold(); }
 
 void CommitBatch::Add(std::unique_ptr<FinishedPass> pass, std::uint64_t bytes) {
-    pass->out.file().StartWriteOut();
     passes_.push_back(std::move(pass));
     bytes_ += bytes;
     if (passes_.size() >= capacity_ || bytes_ >= byteLimit_) Complete();

@@ -11,8 +11,40 @@
 #include <vector>
 
 struct FinishedPass;
+class CommitBatch;
 
-class CommitBatch {
+// Where a pass whose bytes are all written waits for its name.
+class PassCollector {
+public:
+    virtual void Add(std::unique_ptr<FinishedPass> pass, std::uint64_t bytes) = 0;
+
+protected:
+    PassCollector() = default;
+    PassCollector(const PassCollector&) = default;
+    PassCollector& operator=(const PassCollector&) = default;
+    ~PassCollector() = default;
+};
+
+// One finished pass, written on one thread and handed on another to its
+// batch, in the order that thread keeps. Dropped unhanded, it leaves nothing.
+class HeldPass final : public PassCollector {
+public:
+    HeldPass();
+    HeldPass(HeldPass&&) noexcept;
+    HeldPass& operator=(HeldPass&&) noexcept;
+    ~HeldPass();
+
+    void Add(std::unique_ptr<FinishedPass> pass, std::uint64_t bytes) override;
+    // Into `batch`, which may then complete and name it.
+    void HandTo(CommitBatch& batch);
+    bool empty() const { return !pass_; }
+
+private:
+    std::unique_ptr<FinishedPass> pass_;
+    std::uint64_t bytes_ = 0;
+};
+
+class CommitBatch final : public PassCollector {
 public:
     // At most `capacity` passes wait at once (each holds a file open), and
     // about `byteLimit` bytes: a larger batch saves no more flushes.
@@ -26,11 +58,12 @@ public:
     static std::size_t DefaultCapacity();
 
     // Takes a pass whose bytes are all written; completes the batch when full.
-    void Add(std::unique_ptr<FinishedPass> pass, std::uint64_t bytes);
+    void Add(std::unique_ptr<FinishedPass> pass, std::uint64_t bytes) override;
     // Makes every waiting pass durable and named, and tells each (its
     // PassOptions::named) how it ended.
     void Complete();
     bool empty() const { return passes_.empty(); }
+    std::size_t capacity() const { return capacity_; }
 
     static constexpr std::uint64_t kDefaultByteLimit = std::uint64_t{1} << 30;
 

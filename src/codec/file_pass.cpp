@@ -158,10 +158,12 @@ public:
 private:
     static bool ReadsAhead(std::uint64_t size, std::size_t request, const PassOptions& options) {
         if (!options.readAhead || size < kReadAheadFrom || request > kLargestReadAheadRequest) return false;
-        // Reading ahead on the one processor the pass may use would only take
-        // turns with the writing, and lose (pinned to one, 8 % slower). Asked
-        // per pass: an affinity can change while the program runs.
-        return z8x::platform::UsableProcessors() >= 2;
+        // Asked per pass: an affinity and the machine's load change while the
+        // program runs. A program that comes to keep the other processor busy
+        // after the pass started is not looked for.
+        const unsigned usable = z8x::platform::UsableProcessors();
+        if (options.readAheadBesideLoad) return usable >= 2;
+        return ReadAheadPays(usable, z8x::platform::OnlineProcessors(), z8x::platform::RunnableThreads());
     }
     SourceChunks& chunks_;
     std::optional<ReadAhead> ahead_;
@@ -334,6 +336,10 @@ PassResult RunFilePass(Direction direction, const std::filesystem::path& source,
     finished.options.stop = {};
     finished.options.batch = nullptr;
     if (result.ok() && options.batch) {
+        // What each file needs before its name is done here, on the pass's
+        // thread, not in the batch's run of names.
+        finished.out.Seal();
+        finished.out.file().StartWriteOut();
         observer.BlocksDone(0);
         // The batch may complete at once, and so call `named` before we return.
         options.batch->Add(std::make_unique<FinishedPass>(std::move(finished)), size);

@@ -13,7 +13,7 @@
 
 #include "codec/scramble.h"
 
-class CommitBatch;
+class PassCollector;
 
 enum class PassError {
     None,
@@ -80,6 +80,10 @@ struct PassOptions {
     // of kReadAheadFrom bytes or more where the process may use a second processor.
     // The bytes written, the progress and every failure are the same either way.
     bool readAhead = true;
+    // Read ahead even while other work keeps the second processor busy, where
+    // a pass otherwise stays on one thread (ReadAheadPays): for those who must
+    // take the two-thread path, as tests and benchmarks of it do.
+    bool readAheadBesideLoad = false;
     // After each whole block that held data; none unless the caller asks for one.
     std::chrono::milliseconds blockPause{0};
     // Looked at before every request: a stopped pass leaves no trace.
@@ -99,10 +103,11 @@ struct PassOptions {
     // the old file back where it was.
     std::function<void(const std::filesystem::path& replaced)> putBackReplaced;
     // Where given, a pass whose bytes are all written is not named at once:
-    // it joins the batch, which names it with others (durable in fewer
-    // flushes) and then calls `named` with how it ended. The pass itself then
-    // reports success; only `named` says the file is done.
-    CommitBatch* batch = nullptr;
+    // it joins the batch (a CommitBatch, or a HeldPass that takes it to one),
+    // which names it with others (durable in fewer flushes) and then calls
+    // `named` with how it ended. The pass itself then reports success; only
+    // `named` says the file is done.
+    PassCollector* batch = nullptr;
     std::function<void(const PassResult&)> named;
 };
 

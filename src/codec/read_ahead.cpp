@@ -16,6 +16,13 @@ constexpr unsigned kSleepsBeforeRetry = 64;
 
 }  // namespace
 
+bool ReadAheadPays(unsigned usable, unsigned online, std::optional<unsigned> runnable) {
+    // The pass's own thread is one of those ready to run.
+    const unsigned others = runnable && *runnable > 0 ? *runnable - 1 : 0;
+    const unsigned free = online > others ? online - others : 0;
+    return std::min(usable, free) >= 2;
+}
+
 ReadAhead::ReadAhead(SourceChunks& chunks, std::size_t bufferSize) : bufferSize_(bufferSize), slots_(kBuffers) {
     for (auto& slot : slots_) slot.buffer = std::make_unique_for_overwrite<std::byte[]>(bufferSize_);
     reader_ = std::jthread([this, &chunks] { Read(chunks); });

@@ -16,11 +16,18 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include "codec/source_chunks.h"
+
+// Whether a pass should read ahead, from the processors the process may use,
+// the machine's, and its threads ready to run now (none: not known). It pays
+// on two processors no other work keeps busy; on one, or beside a program
+// busy on the other, the reading only takes turns with the writing, and loses.
+bool ReadAheadPays(unsigned usable, unsigned online, std::optional<unsigned> runnable);
 
 class ReadAhead {
 public:

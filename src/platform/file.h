@@ -160,6 +160,11 @@ public:
 
     File& file() noexcept { return file_; }
 
+    // Gives the file the source's dates (and owner) now, after its last write,
+    // rather than at the commit, once: a batch names many files in a row, and
+    // what can be done before that need not wait for it.
+    void Seal() noexcept;
+
     // Who makes a commit durable. Own: the bytes reach the disk before the
     // name is given, and the name before the call returns (the folder synced
     // on POSIX; Windows needs only the bytes flushed). Batch: the caller has
@@ -203,6 +208,7 @@ private:
     std::filesystem::path path_;
     std::filesystem::path target_;
     SourceStamp stamp_;
+    bool sealed_ = false;
 };
 
 // Makes the names given in `folder` durable: FileError::NotOnDisk when the
@@ -213,6 +219,13 @@ std::error_code SyncFolder(const std::filesystem::path& folder) noexcept;
 // How many files a batch of passes may keep open at once, the process's limit
 // raised as far as it may be; the rest is left for everything else.
 std::size_t FilesABatchMayHold() noexcept;
+
+// Makes room in the process's table of open files for `count` at once. On
+// Linux the table grows by doubling, and each growth under threads that share
+// it waits for the kernel's RCU grace period (10-25 ms here): a batch of
+// thousands of files would wait for several. Made once, it waits for one at
+// most, and for none while the process has one thread.
+void ReserveOpenFiles(std::size_t count) noexcept;
 
 // What a name leads to, without following a link at its end: one look. An
 // error when the look itself fails (a name too long, a folder not to be

@@ -487,7 +487,7 @@ void PendingFile::ApplyStamp() noexcept {
 }
 
 std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
-    ApplyStamp();
+    Seal();
     const bool own = durability == Durability::Own;
     // The bytes before the name: a name that outlives a power cut must not
     // lead to an empty file.
@@ -523,7 +523,7 @@ std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
 }
 
 std::error_code PendingFile::CommitReplacing(File& heldTarget, Durability durability) noexcept {
-    ApplyStamp();
+    Seal();
     const bool own = durability == Durability::Own;
     // Replacing a file the user had: the new bytes must be on disk first.
     const std::error_code flushed = own ? file_.Flush() : std::error_code{};
@@ -577,6 +577,17 @@ std::size_t FilesABatchMayHold() noexcept {
     if (open <= kKeptForOthers + 2) return 1;
     // A replacing pass holds the old file as well as the new one.
     return static_cast<std::size_t>(std::min(kMost, (open - kKeptForOthers) / 2));
+}
+
+void ReserveOpenFiles(std::size_t count) noexcept {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t most = limit.rlim_cur == RLIM_INFINITY ? count : std::min<rlim_t>(count, limit.rlim_cur);
+    if (most < 2) return;
+    const Descriptor probe(::open("/", O_PATH | O_CLOEXEC));
+    if (probe.get() < 0) return;
+    // The lowest free number from `most - 1` on: the table grows to hold it, and stays.
+    const Descriptor high(::fcntl(probe.get(), F_DUPFD_CLOEXEC, static_cast<int>(most - 1)));
 }
 
 }  // namespace z8x::platform

@@ -358,7 +358,7 @@ std::error_code NameKeptFile(HANDLE file, const std::filesystem::path& target, b
 }  // namespace
 
 std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
-    ApplyStamp();
+    Seal();
     // The bytes before the name; a rename of a flushed file needs no folder sync here.
     if (durability == Durability::Own) {
         if (auto ec = file_.Flush()) return ec;
@@ -370,7 +370,7 @@ std::error_code PendingFile::CommitAsNew(Durability durability) noexcept {
 }
 
 std::error_code PendingFile::CommitReplacing(File& heldTarget, Durability durability) noexcept {
-    ApplyStamp();
+    Seal();
     // Replacing a file the user had: the new bytes must be on disk first.
     const std::error_code flushed = durability == Durability::Own ? file_.Flush() : std::error_code{};
     // Our own share-0 handle on the old file would make the rename fail.
@@ -416,6 +416,9 @@ std::error_code OpenStreamSourceExclusive(const std::filesystem::path& path, Fil
     out = std::move(file);
     return {};
 }
+
+// Windows handle tables grow without a wait.
+void ReserveOpenFiles(std::size_t) noexcept {}
 
 std::error_code WhatIsAt(const std::filesystem::path& path, Occupant& occupant) noexcept {
     occupant = Occupant::Nothing;

@@ -15,7 +15,8 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
     : file_(std::move(other.file_)),
       path_(std::exchange(other.path_, {})),
       target_(std::exchange(other.target_, {})),
-      stamp_(other.stamp_) {}
+      stamp_(other.stamp_),
+      sealed_(other.sealed_) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     if (this != &other) {
@@ -24,11 +25,18 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
         path_ = std::exchange(other.path_, {});
         target_ = std::exchange(other.target_, {});
         stamp_ = other.stamp_;
+        sealed_ = other.sealed_;
     }
     return *this;
 }
 
 PendingFile::~PendingFile() { Discard(); }
+
+void PendingFile::Seal() noexcept {
+    if (sealed_) return;
+    ApplyStamp();
+    sealed_ = true;
+}
 
 std::filesystem::path PendingFile::CandidateName(const std::filesystem::path& target) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};

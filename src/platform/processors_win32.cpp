@@ -17,4 +17,9 @@ unsigned UsableProcessors() {
     return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
 }
 
+unsigned OnlineProcessors() { return std::max(std::thread::hardware_concurrency(), 1u); }
+
+// Windows keeps no ready-thread count that costs as little to read.
+std::optional<unsigned> RunnableThreads() { return std::nullopt; }
+
 }  // namespace z8x::platform

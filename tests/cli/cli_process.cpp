@@ -75,7 +75,7 @@ CliProcess::~CliProcess() {
     if (!captures_.empty()) fs::remove_all(captures_, ignored);
 }
 
-bool CliProcess::WaitUntilWriting(const fs::path& folder, const fs::path& except) const {
+bool CliProcess::WaitUntilWriting(const fs::path& folder, const fs::path& except, std::uint64_t written) const {
     const fs::path fds = "/proc/" + std::to_string(pid_) + "/fd";
     const std::string prefix = folder.string() + "/";
     for (;;) {
@@ -87,7 +87,10 @@ bool CliProcess::WaitUntilWriting(const fs::path& folder, const fs::path& except
             std::ifstream info("/proc/" + std::to_string(pid_) + "/fdinfo/" + entry.path().filename().string());
             std::string key;
             long long position = 0;
-            if (info >> key >> position && key == "pos:" && position > 0) return true;
+            if (info >> key >> position && key == "pos:" && position > 0 &&
+                static_cast<std::uint64_t>(position) >= written) {
+                return true;
+            }
         }
         if (ec) return false;
         siginfo_t ended{};

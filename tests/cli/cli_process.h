@@ -45,8 +45,9 @@ public:
 
     pid_t pid() const { return pid_; }
     // Waits until the process holds open a file under `folder` other than `except`
-    // that has been written to; false if the process ended first.
-    bool WaitUntilWriting(const std::filesystem::path& folder, const std::filesystem::path& except) const;
+    // that has had `written` bytes written to it; false if the process ended first.
+    bool WaitUntilWriting(const std::filesystem::path& folder, const std::filesystem::path& except,
+                          std::uint64_t written = 1) const;
     CliProcessOutcome Wait();
 
 private:

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 
@@ -51,6 +52,32 @@ TEST(CliProcess, EndsByEachInterruptMidPassLeavingNothingBehind) {
         EXPECT_EQ(ListFolder(box.root()), std::vector<std::string>{"big.bin"});
         EXPECT_EQ(fs::file_size(box / "big.bin"), kLargeFile);
     }
+}
+
+// A walk whose small files are passed on two threads: the interrupt stops the
+// large file's pass wherever it runs, and what waited to be named goes with it.
+TEST(CliProcess, AnInterruptMidWalkLeavesOnlyTheOriginals) {
+    Sandbox box;
+    const fs::path top = box / "top";
+    fs::create_directories(top);
+    std::vector<std::string> originals;
+    for (int i = 0; i < 20; ++i) {
+        for (const char* prefix : {"a", "c"}) {
+            originals.push_back(std::string(prefix).append(std::to_string(10 + i)));
+            WriteFile(top / originals.back(), PatternBytes(100, static_cast<std::uint32_t>(i)));
+        }
+    }
+    originals.push_back("big.bin");
+    MakeLargeFile(top / "big.bin");
+    std::sort(originals.begin(), originals.end());
+    CliProcess cli(Command(box.root(), {"-r", "top"}));
+    // Well into the large file's pass: the small files' are far shorter.
+    ASSERT_TRUE(cli.WaitUntilWriting(top, top / "big.bin", std::uint64_t{64} << 20));
+    ::kill(cli.pid(), SIGINT);
+    const CliProcessOutcome outcome = cli.Wait();
+    EXPECT_FALSE(outcome.exited);
+    EXPECT_EQ(outcome.status, SIGINT);
+    EXPECT_EQ(ListFolder(top), originals);
 }
 
 // Writes past a file-size limit fail like any other write: named, cleaned up, exit 1.

@@ -2,6 +2,7 @@
 // writes, reports the same progress, and fails, stops and cleans up alike,
 // with its reading thread gone by the time it returns.
 
+#include "codec/read_ahead.h"
 #include "codec/file_pass.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,9 @@ PassResult Pass(const fs::path& source, const fs::path& destination, std::size_t
     PassOptions options;
     options.requestSize = request;
     options.readAhead = readAhead;
+    // The two-thread path whenever two processors may be used, however busy
+    // the machine running the tests is.
+    options.readAheadBesideLoad = readAhead;
     options.blockPause = std::chrono::milliseconds{0};
     options.observer = observer;
     options.stop = std::move(stop);
@@ -242,6 +246,32 @@ TEST(ReadAhead, APassThatMayUseOneProcessorReadsOnItsOwnThread) {
     EXPECT_TRUE(ReadFile(box / "pinned.z8x") == ReadFile(box / "free.z8x"));
 }
 #endif
+
+// Beside a program busy on the other processor, reading ahead takes turns with
+// the writing and loses: a pass reads ahead only with two processors free.
+TEST(ReadAhead, PaysOnlyWithTwoProcessorsNoOtherWorkKeepsBusy) {
+    struct Case {
+        unsigned usable, online;
+        std::optional<unsigned> runnable;
+        bool pays;
+        const char* what;
+    };
+    const Case cases[] = {
+        {2, 2, 1, true, "idle: only the pass runs"},
+        {2, 2, std::nullopt, true, "the system does not say"},
+        {2, 2, 0, true, "a count that missed the pass itself"},
+        {2, 2, 2, false, "one other thread busy"},
+        {2, 2, 5, false, "a build on both"},
+        {1, 2, 1, false, "pinned to one"},
+        {2, 8, 4, true, "three others on eight"},
+        {2, 8, 8, false, "seven others on eight"},
+        {8, 8, 7, true, "six others on eight leave two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadAheadPays(c.usable, c.online, c.runnable), c.pays);
+    }
+}
 
 // Whatever ends the pass part-way, with the reader ahead of the writer or
 // waiting for room: nothing new is left, an old destination stays, and the
