@@ -10,7 +10,8 @@ struct Lanes {
     // Threads besides the caller's.
     std::size_t helpers = 1;
     // How far work may run past the last item taken: what is done and not yet
-    // taken holds its resources (a small file's pass, an open file).
+    // taken holds its resources (a small file's pass, an open file). Item i
+    // and item i + ahead are never both worked on or waiting to be taken.
     std::size_t ahead = 64;
 };
 

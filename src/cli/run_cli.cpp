@@ -117,14 +117,17 @@ private:
         DeferInterrupts defer;
         // The batch's files and as many run ahead, the old files replaced held too.
         z8x::platform::ReserveOpenFiles(4 * batch_.capacity() + kOpenFilesBesides);
-        std::vector<LaneFile> files(found.size());
+        // A slot for each file that may be passed and not yet told of: file i
+        // and file i + ahead are never both there.
+        std::vector<LaneFile> files(std::min(found.size(), lanes.ahead));
         std::stop_source stop;
         RunInOrder(
             found.size(), lanes,
             [&](std::size_t i) {
                 if (found[i].kind != Found::Kind::File || clashes[i] || stop.stop_requested()) return;
                 const Target target{DisplayName(found[i].path), found[i].path};
-                files[i].Pass(target, DirectionOf(target.path), options_.force, stop, reporter_, NamedNote());
+                files[i % files.size()].Pass(target, DirectionOf(target.path), options_.force, stop, reporter_,
+                                             NamedNote());
             },
             [&](std::size_t i) {
                 if (Over()) {
@@ -132,11 +135,12 @@ private:
                     return false;
                 }
                 const Target target{DisplayName(found[i].path), found[i].path};
+                LaneFile& file = files[i % files.size()];
                 if (!TakeNonFile(found[i], target, clashes[i])) {
-                    if (files[i].Report(reporter_, batch_) && laterWalks_) done_.Note(target.path);
+                    if (file.Report(reporter_, batch_) && laterWalks_) done_.Note(target.path);
                     HoldWhileBatchWaits();
                 }
-                files[i] = LaneFile();
+                file = LaneFile();
                 return true;
             });
     }
