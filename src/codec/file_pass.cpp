@@ -123,22 +123,22 @@ private:
 };
 
 // Where the chunks come from: a thread reading ahead, or, for small files and
-// single cores, this thread, a request at a time.
+// single cores, this thread, a request at a time. A pass that starts on this
+// thread because the other processor was busy looks again now and then, and
+// reads ahead from there once it is free: a look can catch a passing kernel
+// thread, and a build can end.
 class ChunkFeed {
 public:
-    ChunkFeed(SourceChunks& chunks, std::uint64_t size, const PassOptions& options) : chunks_(chunks) {
-        const std::size_t request = std::max<std::size_t>(options.requestSize, 1);
-        if (ReadsAhead(size, request, options)) {
-            try {
-                ahead_.emplace(chunks, request);
-                return;
-            } catch (const std::bad_alloc&) {
-            } catch (const std::system_error&) {
-            }
-        }
+    ChunkFeed(SourceChunks& chunks, std::uint64_t size, const PassOptions& options)
+        : chunks_(chunks),
+          size_(size),
+          options_(options),
+          request_(std::max<std::size_t>(options.requestSize, 1)),
+          mayReadAhead_(MayReadAhead(size, request_, options)) {
+        if (mayReadAhead_ && SecondProcessorFree() && StartReadingAhead()) return;
         // No bigger than the file: many small files must not each map and
         // fault in a buffer of the full request size.
-        bufferSize_ = static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, request));
+        bufferSize_ = static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, request_));
         try {
             buffer_ = std::make_unique_for_overwrite<std::byte[]>(bufferSize_);
         } catch (const std::bad_alloc&) {
@@ -147,28 +147,57 @@ public:
     bool ready() const { return ahead_ || buffer_; }
 
     Chunk Next(std::span<const std::byte>& bytes) {
+        if (!ahead_ && mayReadAhead_ && passed_ >= nextLook_) LookAgain();
         if (ahead_) return ahead_->Next(bytes);
         const Chunk chunk = chunks_.Next({buffer_.get(), bufferSize_});
         bytes = {buffer_.get(), chunk.length};
+        passed_ = chunk.offset + chunk.length;
         return chunk;
     }
     // Joins the reading thread, so the source is this thread's again.
     void Finish() { ahead_.reset(); }
 
 private:
-    static bool ReadsAhead(std::uint64_t size, std::size_t request, const PassOptions& options) {
-        if (!options.readAhead || size < kReadAheadFrom || request > kLargestReadAheadRequest) return false;
-        // Asked per pass: an affinity and the machine's load change while the
-        // program runs. A program that comes to keep the other processor busy
-        // after the pass started is not looked for.
-        const unsigned usable = z8x::platform::UsableProcessors();
-        if (options.readAheadBesideLoad) return usable >= 2;
-        return ReadAheadPays(usable, z8x::platform::OnlineProcessors(), z8x::platform::RunnableThreads());
+    // How far a pass on this thread goes before it looks at the processors again.
+    static constexpr std::uint64_t kLookAgainEvery = std::uint64_t{64} << 20;
+
+    // Asked per pass: an affinity changes while the program runs.
+    static bool MayReadAhead(std::uint64_t size, std::size_t request, const PassOptions& options) {
+        return options.readAhead && size >= kReadAheadFrom && request <= kLargestReadAheadRequest &&
+               z8x::platform::UsableProcessors() >= 2;
     }
+    bool SecondProcessorFree() const {
+        if (options_.readAheadBesideLoad) return true;
+        if (options_.secondProcessorFree) return options_.secondProcessorFree();
+        return ReadAheadPays(z8x::platform::UsableProcessors(), z8x::platform::OnlineProcessors(),
+                             z8x::platform::RunnableThreads());
+    }
+    // Only while enough is left for reading ahead to pay.
+    void LookAgain() {
+        nextLook_ = passed_ + kLookAgainEvery;
+        if (size_ - std::min(passed_, size_) >= kReadAheadFrom && SecondProcessorFree()) StartReadingAhead();
+    }
+    bool StartReadingAhead() {
+        try {
+            ahead_.emplace(chunks_, request_);
+            return true;
+        } catch (const std::bad_alloc&) {
+        } catch (const std::system_error&) {
+        }
+        return false;
+    }
+
     SourceChunks& chunks_;
+    std::uint64_t size_;
+    const PassOptions& options_;
+    std::size_t request_;
+    bool mayReadAhead_;
     std::optional<ReadAhead> ahead_;
     std::size_t bufferSize_ = 0;
     std::unique_ptr<std::byte[]> buffer_;
+    // Where this thread's reading has got to, and where it looks again.
+    std::uint64_t passed_ = 0;
+    std::uint64_t nextLook_ = kLookAgainEvery;
 };
 
 // Reads, transforms and writes every byte, skipping holes where the source

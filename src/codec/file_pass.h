@@ -84,6 +84,9 @@ struct PassOptions {
     // a pass otherwise stays on one thread (ReadAheadPays): for those who must
     // take the two-thread path, as tests and benchmarks of it do.
     bool readAheadBesideLoad = false;
+    // Where given, asked instead of the machine whether a second processor is
+    // free, at the start and now and then during a pass on one thread (tests).
+    std::function<bool()> secondProcessorFree;
     // After each whole block that held data; none unless the caller asks for one.
     std::chrono::milliseconds blockPause{0};
     // Looked at before every request: a stopped pass leaves no trace.

@@ -273,6 +273,65 @@ TEST(ReadAhead, PaysOnlyWithTwoProcessorsNoOtherWorkKeepsBusy) {
     }
 }
 
+#ifdef __linux__
+// A pass that started on one thread, the other processor busy, reads ahead
+// from where it is once a later look finds that processor free; the file is
+// the same byte for byte either way, and a pass that never finds it free
+// never starts a thread.
+TEST(ReadAhead, APassThatStartedOnOneThreadReadsAheadOnceASecondProcessorIsFree) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: no pass here reads ahead";
+    constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+    Sandbox box;
+    const fs::path source = box / "source.bin";
+    // Data, a hole the pass skips past the first look, and enough data after it.
+    MakeSource(source, 104 * MiB, 8 * MiB, 72 * MiB);
+    const auto before = ThreadsBeforeAPass();
+    ASSERT_TRUE(before);
+
+    struct Case {
+        const char* what;
+        int busyLooks;
+        std::size_t threadsNearTheEnd;
+    };
+    const Case cases[] = {{"free from the second look", 1, 1}, {"never free", 1000, 0}};
+    std::optional<Bytes> first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int looks = 0;
+        std::optional<std::size_t> nearTheEnd;
+        class NearTheEnd final : public PassObserver {
+        public:
+            explicit NearTheEnd(std::optional<std::size_t>& seen) : seen_(seen) {}
+            void BytesDone(std::uint64_t done, std::uint64_t) override {
+                if (!seen_ && done >= 96 * MiB) seen_ = ThreadCount();
+            }
+
+        private:
+            std::optional<std::size_t>& seen_;
+        } observer(nearTheEnd);
+        PassOptions options;
+        options.blockPause = std::chrono::milliseconds{0};
+        options.observer = &observer;
+        options.secondProcessorFree = [&] { return ++looks > c.busyLooks; };
+        const fs::path out = box / (std::string(c.what) + ".z8x");
+        ASSERT_TRUE(RunFilePass(Direction::Scramble, source, out, options).ok());
+        EXPECT_GE(looks, 2) << "looked again past the first 64 MiB";
+        ASSERT_TRUE(nearTheEnd);
+        EXPECT_EQ(*nearTheEnd, *before + c.threadsNearTheEnd);
+        EXPECT_TRUE(NoThreadLeft(before));
+        const Bytes written = ReadFile(out);
+        if (!first) {
+            first = written;
+            EXPECT_TRUE(written == Transformed(ReadFile(source)));
+        } else {
+            EXPECT_TRUE(written == *first);
+        }
+    }
+}
+#endif
+
 // Whatever ends the pass part-way, with the reader ahead of the writer or
 // waiting for room: nothing new is left, an old destination stays, and the
 // reading thread is gone.
