@@ -77,22 +77,21 @@ private:
         if (const auto lanes = LanesForWalk(found.size())) return FolderOnLanes(found, clashes, *lanes);
         for (std::size_t i = 0; i < found.size(); ++i) {
             if (Over()) return;
-            const Target target{DisplayName(found[i].path), found[i].path};
-            if (!TakeNonFile(found[i], target, clashes[i])) File(target);
+            if (!TakeNonFile(found[i], clashes[i])) File(Target{DisplayName(found[i].path), found[i].path});
         }
     }
 
     // Says what a found entry that is not a file to write is; false for a file to write.
-    bool TakeNonFile(const Found& one, const Target& target, bool clashes) {
+    bool TakeNonFile(const Found& one, bool clashes) {
         if (clashes) {
-            reporter_.Fail(target.display,
+            reporter_.Fail(DisplayName(one.path),
                            Tr("another file found here is its twin on this file system; neither is written"));
             return true;
         }
         switch (one.kind) {
             case Found::Kind::File: return false;
-            case Found::Kind::Link: reporter_.Note(target.display, Tr("symbolic link; left out")); return true;
-            case Found::Kind::Unusable: reporter_.Fail(target.display, Reason(one.why)); return true;
+            case Found::Kind::Link: reporter_.Note(DisplayName(one.path), Tr("symbolic link; left out")); return true;
+            case Found::Kind::Unusable: reporter_.Fail(DisplayName(one.path), Reason(one.why)); return true;
         }
         return true;
     }
@@ -134,10 +133,9 @@ private:
                     stop.request_stop();
                     return false;
                 }
-                const Target target{DisplayName(found[i].path), found[i].path};
                 LaneFile& file = files[i % files.size()];
-                if (!TakeNonFile(found[i], target, clashes[i])) {
-                    if (file.Report(reporter_, batch_) && laterWalks_) done_.Note(target.path);
+                if (!TakeNonFile(found[i], clashes[i])) {
+                    if (file.Report(reporter_, batch_) && laterWalks_) done_.Note(found[i].path);
                     HoldWhileBatchWaits();
                 }
                 file = LaneFile();

@@ -11,18 +11,6 @@ struct FolderTable::Folder {
     FolderTable* table = nullptr;
 };
 
-namespace {
-
-bool IsSeparator(Text::value_type unit) {
-    if constexpr (sizeof(Text::value_type) == 1) {
-        return unit == '/';
-    } else {
-        return unit == L'/' || unit == L'\\';
-    }
-}
-
-}  // namespace
-
 FolderTable::FolderTable() = default;
 FolderTable::~FolderTable() = default;
 
@@ -44,7 +32,7 @@ void FolderTable::Release(Folder* folder) {
 }
 
 CompactText::CompactText(TextView text, FolderTable& folders) {
-    const auto last = std::find_if(text.rbegin(), text.rend(), IsSeparator);
+    const auto last = std::find_if(text.rbegin(), text.rend(), IsPathSeparator);
     const std::size_t folderSize = static_cast<std::size_t>(text.rend() - last);
     const TextView name = text.substr(folderSize);
     if (name.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("CompactText");

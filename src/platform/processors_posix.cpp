@@ -41,12 +41,21 @@ std::optional<unsigned> RunnableFromLoadAverage(std::string_view text) {
 
 namespace {
 
-std::optional<unsigned> LookOnce() {
-    const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+// /proc/loadavg, open for a few looks.
+struct LoadLine {
+    LoadLine() = default;
+    LoadLine(const LoadLine&) = delete;
+    LoadLine& operator=(const LoadLine&) = delete;
+    ~LoadLine() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+};
+
+// Each read from its start makes the line anew.
+std::optional<unsigned> LookOnce(int loadavg) {
     char text[128];
-    const ssize_t got = ::read(fd, text, sizeof text);
-    ::close(fd);
+    const ssize_t got = ::pread(loadavg, text, sizeof text, 0);
     if (got <= 0) return std::nullopt;
     return RunnableFromLoadAverage(std::string_view(text, static_cast<std::size_t>(got)));
 }
@@ -55,9 +64,11 @@ std::optional<unsigned> LookOnce() {
 
 std::optional<unsigned> RunnableThreads() {
     constexpr int kLooks = 3;
+    const LoadLine line;
+    if (line.fd < 0) return std::nullopt;
     std::optional<unsigned> least;
     for (int look = 0; look < kLooks; ++look) {
-        const auto now = LookOnce();
+        const auto now = LookOnce(line.fd);
         if (!now) return std::nullopt;
         least = least ? std::min(*least, *now) : *now;
     }

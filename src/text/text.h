@@ -8,6 +8,15 @@
 
 using Text = std::filesystem::path::string_type;
 
+// Whether a unit of a path's text separates its names: '/', and on Windows '\\' too.
+constexpr bool IsPathSeparator(Text::value_type unit) {
+    if constexpr (sizeof(Text::value_type) == 1) {
+        return unit == '/';
+    } else {
+        return unit == L'/' || unit == L'\\';
+    }
+}
+
 // Our UI literals are written once, in UTF-8; this gives them in native form.
 Text TextFromUtf8(std::string_view utf8);
 

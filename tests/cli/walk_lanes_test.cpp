@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <algorithm>
 #include <fstream>
 #include <iomanip>
@@ -24,21 +23,9 @@ namespace fs = std::filesystem;
 
 // The run as a process allowed only one processor makes it: one file at a time.
 CliOutcome RunOnOneProcessor(const fs::path& folder, std::string_view commandLine) {
-    cpu_set_t before;
-    CPU_ZERO(&before);
-    EXPECT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &before)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    }
-    EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-    CliOutcome outcome = RunCliIn(folder, commandLine);
-    EXPECT_EQ(::sched_setaffinity(0, sizeof before, &before), 0);
-    return outcome;
+    const OnOneProcessor one;
+    EXPECT_TRUE(one.pinned());
+    return RunCliIn(folder, commandLine);
 }
 
 // "f007": built in a stream, as GCC 12 warns wrongly of "f" + std::to_string(7).

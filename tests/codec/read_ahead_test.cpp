@@ -231,17 +231,12 @@ TEST(ReadAhead, APassThatMayUseOneProcessorReadsOnItsOwnThread) {
     ASSERT_TRUE(before);
     EXPECT_EQ(ThreadsDuringAPass(source, box / "free.z8x"), *before + 1) << "with two, the reader runs beside it";
 
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
+    std::optional<std::size_t> pinned;
+    {
+        const OnOneProcessor one;
+        ASSERT_TRUE(one.pinned());
+        pinned = ThreadsDuringAPass(source, box / "pinned.z8x");
     }
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const auto pinned = ThreadsDuringAPass(source, box / "pinned.z8x");
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(pinned, before);
     EXPECT_TRUE(ReadFile(box / "pinned.z8x") == ReadFile(box / "free.z8x"));
 }

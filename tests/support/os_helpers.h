@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace testing_support {
 
@@ -39,6 +40,20 @@ int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body);
 // The same with at most `limit` files open at once.
 int RunWithOpenFileLimit(std::uint64_t limit, const std::function<int()>& body);
 std::uint32_t PermissionBits(const std::filesystem::path& path);
+// While it lives, the calling thread runs only on the first processor it may
+// use, as a program allowed one processor (taskset) does.
+class OnOneProcessor {
+public:
+    OnOneProcessor();
+    ~OnOneProcessor();
+    OnOneProcessor(const OnOneProcessor&) = delete;
+    OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+    bool pinned() const { return pinned_; }
+
+private:
+    std::vector<int> before_;
+    bool pinned_ = false;
+};
 // Bytes the file takes on disk: holes take none.
 std::uint64_t AllocatedBytes(const std::filesystem::path& path);
 #else

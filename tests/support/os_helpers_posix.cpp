@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -92,6 +93,28 @@ std::uint32_t PermissionBits(const std::filesystem::path& path) {
 std::uint64_t AllocatedBytes(const std::filesystem::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_blocks) * 512 : ~std::uint64_t{0};
+}
+
+OnOneProcessor::OnOneProcessor() {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (::sched_getaffinity(0, sizeof all, &all) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(static_cast<std::size_t>(cpu), &all)) before_.push_back(cpu);
+    }
+    if (before_.empty()) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(static_cast<std::size_t>(before_.front()), &one);
+    pinned_ = ::sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
+OnOneProcessor::~OnOneProcessor() {
+    if (!pinned_) return;
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    for (const int cpu : before_) CPU_SET(static_cast<std::size_t>(cpu), &all);
+    ::sched_setaffinity(0, sizeof all, &all);
 }
 
 }  // namespace testing_support
